@@ -1,0 +1,41 @@
+# Imported targets for the Debian packages the project builds on.
+find_package(PkgConfig REQUIRED)
+
+find_path(STORM_INCLUDE_DIR StormLib.h REQUIRED)
+find_library(STORM_LIBRARY NAMES storm REQUIRED)
+add_library(vellum::storm INTERFACE IMPORTED)
+target_include_directories(vellum::storm INTERFACE ${STORM_INCLUDE_DIR})
+target_link_libraries(vellum::storm INTERFACE ${STORM_LIBRARY})
+
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY NAMES tinyxml REQUIRED)
+add_library(vellum::tinyxml INTERFACE IMPORTED)
+target_include_directories(vellum::tinyxml INTERFACE ${TINYXML_INCLUDE_DIR})
+target_compile_definitions(vellum::tinyxml INTERFACE TIXML_USE_STL)
+target_link_libraries(vellum::tinyxml INTERFACE ${TINYXML_LIBRARY})
+
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+find_library(SQUISH_LIBRARY NAMES squish REQUIRED)
+add_library(vellum::squish INTERFACE IMPORTED)
+target_include_directories(vellum::squish INTERFACE ${SQUISH_INCLUDE_DIR})
+target_link_libraries(vellum::squish INTERFACE ${SQUISH_LIBRARY})
+
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+if(VELLUM_GUI)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv)
+  # An imported target rather than wxWidgets_USE_FILE, so the core never sees wx headers.
+  add_library(vellum::wx INTERFACE IMPORTED)
+  target_include_directories(vellum::wx INTERFACE ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(vellum::wx INTERFACE ${wxWidgets_DEFINITIONS})
+  target_compile_options(vellum::wx INTERFACE ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(vellum::wx INTERFACE ${wxWidgets_LIBRARIES})
+endif()
+
+if(VELLUM_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
