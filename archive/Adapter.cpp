@@ -1,0 +1,3 @@
+#include "Adapter.h"
+
+CAdapter::~CAdapter() = default;

@@ -1,0 +1,188 @@
+#include "MPQTreeObject.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const SuffixNames[] = {
+    "wdt", "wdl", "adt", "blp", "m2", "wmo", "bls", "trs", "lit", "anim", "skin", "jpg", "gif",
+    nullptr, "dbc", "db", "xsd", "xml", "toc", "wtf", "lua", "html", "css", "pdf", "js", "url",
+    "wav", "mp3", "zmp", "wlm", "wlq", "wlw", "dll", "exe",
+};
+
+const char* const FileTypeLabels[] = {
+    "World", "Graphics/Models", "Database/Cache", "Addons/Scripting", "Music", "Undefine", "Unknown",
+};
+
+std::string ChildKey(TreeItem parent, const std::string& text)
+{
+    std::string key(reinterpret_cast<const char*>(&parent), sizeof(parent));
+    key += text;
+    return key;
+}
+
+} // namespace
+
+bool CMPQTreeObject::SetStyle(bool directory)
+{
+    const int wanted = directory ? 1 : 0;
+    if (style == wanted)
+        return false;
+    style = wanted;
+    return true;
+}
+
+std::string CMPQTreeObject::Label(const std::string& name, int count)
+{
+    char number[16];
+    std::snprintf(number, sizeof(number), "(%d)", count);
+    return name + number;
+}
+
+std::string CMPQTreeObject::SuffixOf(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return std::string();
+    return name.substr(dot + 1);
+}
+
+CMPQTreeObject::SuffixType CMPQTreeObject::GetSuffixType(const std::string& suffix)
+{
+    std::string lower(suffix);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    for (int i = 0; i < ST_UNKNOWN; ++i)
+        if (SuffixNames[i] && lower == SuffixNames[i])
+            return static_cast<SuffixType>(i);
+    return ST_UNKNOWN;
+}
+
+CMPQTreeObject::FileType CMPQTreeObject::GetFileType(SuffixType type)
+{
+    if (type <= ST_ADT)
+        return FT_WORLD;
+    if (type >= ST_DATABASE_RESERVED && type <= ST_DB)
+        return FT_DATABASE;
+    if (type >= ST_XSD && type <= ST_URL)
+        return FT_ADDONS;
+    if (type == ST_WAV || type == ST_MP3)
+        return FT_MUSIC;
+    if (type >= ST_ZMP && type <= ST_EXE)
+        return FT_UNDEFINE;
+    if (type > ST_EXE)
+        return FT_UNKNOWN;
+    return FT_GRAPHICS;
+}
+
+const char* CMPQTreeObject::FileTypeLabel(FileType type)
+{
+    return (type >= 0 && type < FT_COUNT) ? FileTypeLabels[type] : "";
+}
+
+void CMPQTreeObject::Begin(const std::string& archiveName)
+{
+    treeCtrl->DeleteAllItems();
+    if (style == 0) {
+        categoryNodes.clear();
+        suffixNodes.clear();
+    }
+    records.clear();
+    firstChild.clear();
+    root = treeCtrl->AddRoot(archiveName);
+    if (style == 1)
+        return;
+    for (int i = 0; i < FT_COUNT; ++i) {
+        ItemData_t node;
+        node.name = FileTypeLabels[i];
+        node.item = treeCtrl->AppendItem(root, Label(node.name, node.count));
+        categoryNodes[static_cast<FileType>(i)] = node;
+    }
+    treeCtrl->Expand(root);
+}
+
+void CMPQTreeObject::Add(const MPQData::TFileData& record, bool expand)
+{
+    if (style == 1)
+        AddByDirectory(record, expand);
+    else
+        AddByCategory(record, expand);
+}
+
+TreeItem CMPQTreeObject::AppendIndexed(TreeItem parent, const std::string& text)
+{
+    const TreeItem item = treeCtrl->AppendItem(parent, text);
+    firstChild.emplace(ChildKey(parent, text), item);   // keeps the first of equal texts
+    return item;
+}
+
+void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expand)
+{
+    TreeItem current = root;
+    const std::string& name = record.name;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = name.find('\\', start);
+        if (slash == std::string::npos)
+            break;
+        const std::string component = name.substr(start, slash - start);
+        auto found = firstChild.find(ChildKey(current, component));
+        current = (found != firstChild.end()) ? found->second : AppendIndexed(current, component);
+        start = slash + 1;
+    }
+    const TreeItem item = AppendIndexed(current, name.substr(start));
+    if (expand) {
+        treeCtrl->Expand(current);
+        treeCtrl->Update();
+    }
+    records[item] = record;
+}
+
+void CMPQTreeObject::AddByCategory(const MPQData::TFileData& record, bool expand)
+{
+    const std::string suffix = SuffixOf(record.name);
+    const SuffixType type = GetSuffixType(suffix);
+    TreeItem parent = 0;
+
+    auto node = suffixNodes.find(type);
+    if (node == suffixNodes.end()) {
+        ItemData_t& category = categoryNodes[GetFileType(type)];
+        category.count += 1;
+        treeCtrl->SetItemText(category.item, Label(category.name, category.count));
+        if (type == ST_UNKNOWN) {
+            parent = category.item;
+        } else {
+            ItemData_t created;
+            created.name = suffix;
+            created.item = treeCtrl->AppendItem(category.item, Label(created.name, created.count));
+            node = suffixNodes.emplace(type, created).first;
+        }
+    }
+    if (parent == 0) {
+        ItemData_t& suffixNode = node->second;
+        suffixNode.count += 1;
+        treeCtrl->SetItemText(suffixNode.item, Label(suffixNode.name, suffixNode.count));
+        treeCtrl->Update();
+        parent = suffixNode.item;
+    }
+    const TreeItem item = treeCtrl->AppendItem(parent, record.name);
+    if (expand) {
+        treeCtrl->Expand(parent);
+        treeCtrl->Update();
+    }
+    records[item] = record;
+}
+
+void CMPQTreeObject::End()
+{
+    treeCtrl->SetItemText(root, Label(treeCtrl->GetItemText(root), static_cast<int>(records.size())));
+    treeCtrl->Expand(root);
+}
+
+const MPQData::TFileData* CMPQTreeObject::GetFileData(TreeItem item) const
+{
+    auto found = records.find(item);
+    return found == records.end() ? nullptr : &found->second;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+#include <cstdint>
+
+class CArchScanAdapter;
+class CFileReadAdapter;
+
+// Holds at most one open MPQ archive and offers the traversals over it.
+// Archives are only ever opened for reading.
+class CVellumObject {
+public:
+    CVellumObject() = default;
+    virtual ~CVellumObject();
+    CVellumObject(const CVellumObject&) = delete;
+    CVellumObject& operator=(const CVellumObject&) = delete;
+
+    int Open(const std::string& path);
+    void Close();
+    int ScanFiles(CArchScanAdapter* adapter, const std::string& mask);
+    int ReadFile(CFileReadAdapter* adapter, const std::string& name);
+    int ExtractFile(const std::string& name, const std::string& localPath);
+
+    const std::string& ArchiveName() const { return archiveName; }
+    bool IsOpen() const { return opened && archive != nullptr; }
+
+    // The library's handle, for callers that read an entry into memory themselves.
+    void* Handle() const { return archive; }
+
+    // Reads a whole entry into memory; refuses entries above maxSize bytes.
+    int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;
+
+    static const int ReadChunkSize = 2048;
+
+private:
+    bool opened = false;
+    std::string archiveName;
+    void* archive = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "CliSupport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace Cli {
+
+int Fail(const std::string& message)
+{
+    std::cerr << "vellum: " << message << '\n';
+    return 1;
+}
+
+int UsageError(const CliCommand_t& command, const std::string& reason)
+{
+    if (!reason.empty())
+        std::cerr << "vellum " << command.name << ": " << reason << '\n';
+    std::cerr << command.usage;
+    return 2;
+}
+
+int Help(const CliCommand_t& command)
+{
+    std::cout << command.usage;
+    return 0;
+}
+
+CArgs::CArgs(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+             const std::vector<std::string>& valueOptions)
+{
+    bool onlyPositionals = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositionals || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            positionals.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositionals = true;
+        } else if (arg == "--help") {
+            help = true;
+        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            setFlags.push_back(arg);
+        } else if (std::find(valueOptions.begin(), valueOptions.end(), arg) != valueOptions.end()) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return;
+            }
+            values.emplace_back(arg, args[++i]);
+        } else {
+            error = "unknown option " + arg;
+            return;
+        }
+    }
+}
+
+bool CArgs::Flag(const std::string& name) const
+{
+    return std::find(setFlags.begin(), setFlags.end(), name) != setFlags.end();
+}
+
+std::vector<std::string> CArgs::Values(const std::string& name) const
+{
+    std::vector<std::string> out;
+    for (const auto& value : values)
+        if (value.first == name)
+            out.push_back(value.second);
+    return out;
+}
+
+CProgress::CProgress(size_t total) : total(total), terminal(::isatty(2) != 0) {}
+
+CProgress::~CProgress()
+{
+    Finish();
+}
+
+void CProgress::Step(const std::string& label)
+{
+    ++done;
+    if (!terminal || total == 0)
+        return;
+    const int percent = static_cast<int>(done * 100 / total);
+    if (percent == lastPercent && done != total)
+        return;
+    lastPercent = percent;
+    const int width = 30;
+    const int filled = percent * width / 100;
+    std::string shown = label.size() > 40 ? "..." + label.substr(label.size() - 37) : label;
+    std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << percent
+              << "% " << shown << "\x1b[K" << std::flush;
+}
+
+void CProgress::Finish()
+{
+    if (terminal && !finished && lastPercent >= 0)
+        std::cerr << '\n';
+    finished = true;
+}
+
+bool MakeDirectories(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace Cli

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CliCommand.h"
+
+namespace Cli {
+
+// Prints "vellum: MESSAGE" on stderr and returns 1.
+int Fail(const std::string& message);
+// Prints the command's usage (and an optional reason) on stderr and returns 2.
+int UsageError(const CliCommand_t& command, const std::string& reason = std::string());
+// Prints the command's usage on stdout and returns 0.
+int Help(const CliCommand_t& command);
+
+// Splits arguments into positionals, flags and options with values.
+// Anything starting with "--" must be declared; "-" alone and everything
+// after "--" are positionals.
+class CArgs {
+public:
+    CArgs(const std::vector<std::string>& args, const std::vector<std::string>& flags,
+          const std::vector<std::string>& valueOptions);
+
+    bool Ok() const { return error.empty(); }
+    const std::string& Error() const { return error; }
+    bool Help() const { return help; }
+    bool Flag(const std::string& name) const;
+    std::vector<std::string> Values(const std::string& name) const;
+    const std::vector<std::string>& Positionals() const { return positionals; }
+
+private:
+    std::vector<std::string> positionals;
+    std::vector<std::string> setFlags;
+    std::vector<std::pair<std::string, std::string>> values;
+    std::string error;
+    bool help = false;
+};
+
+// A progress bar on stderr, drawn only when stderr is a terminal.
+class CProgress {
+public:
+    explicit CProgress(size_t total);
+    ~CProgress();
+    void Step(const std::string& label);
+    void Finish();
+
+private:
+    size_t total;
+    size_t done = 0;
+    bool terminal;
+    bool finished = false;
+    int lastPercent = -1;
+};
+
+// Makes a directory and its parents; false when it cannot be made.
+bool MakeDirectories(const std::string& path);
+
+} // namespace Cli
