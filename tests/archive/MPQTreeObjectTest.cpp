@@ -1,0 +1,149 @@
+#include "MPQTreeObject.h"
+#include "TextTree.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+MPQData::TFileData Entry(const std::string& name)
+{
+    MPQData::TFileData record;
+    record.name = name;
+    return record;
+}
+
+std::string Fill(bool directory, const std::vector<std::string>& names, CMPQTreeObject* keep = nullptr,
+                 CTextTree* control = nullptr)
+{
+    CTextTree localControl;
+    CMPQTreeObject localTree;
+    CTextTree& c = control ? *control : localControl;
+    CMPQTreeObject& tree = keep ? *keep : localTree;
+    tree.Attach(&c);
+    tree.SetStyle(directory);
+    tree.Begin("C:\\x.mpq");
+    for (const auto& name : names)
+        tree.Add(Entry(name), false);
+    tree.End();
+    std::ostringstream out;
+    c.Print(out);
+    return out.str();
+}
+
+TEST(TreeDirectoryStyle, DirectoriesAreSharedCaseSensitivelyAndKeepScanOrder)
+{
+    EXPECT_EQ(Fill(true, {"Interface\\Icons\\A.blp", "Interface\\Icons\\B.blp", "Textures\\a.blp",
+                          "TEXTURES\\b.blp", "readme"}),
+              "C:\\x.mpq(5)\n"
+              "  Interface\n"
+              "    Icons\n"
+              "      A.blp\n"
+              "      B.blp\n"
+              "  Textures\n"
+              "    a.blp\n"
+              "  TEXTURES\n"
+              "    b.blp\n"
+              "  readme\n");
+}
+
+TEST(TreeDirectoryStyle, AnEntryWhoseNameEqualsADirectoryServesAsThatDirectory)
+{
+    EXPECT_EQ(Fill(true, {"data", "data\\inner.txt"}),
+              "C:\\x.mpq(2)\n"
+              "  data\n"
+              "    inner.txt\n");
+}
+
+TEST(TreeCategoryStyle, CountsNodesAndGroupsSuffixesWithoutRegardToCase)
+{
+    EXPECT_EQ(Fill(false, {"a\\One.BLP", "b\\two.blp", "readme", "a.xyz", "x.wav", "y.MP3", "z.mp3"}),
+              "C:\\x.mpq(7)\n"
+              "  World(0)\n"
+              "  Graphics/Models(1)\n"
+              "    BLP(2)\n"
+              "      a\\One.BLP\n"
+              "      b\\two.blp\n"
+              "  Database/Cache(0)\n"
+              "  Addons/Scripting(0)\n"
+              "  Music(2)\n"
+              "    wav(1)\n"
+              "      x.wav\n"
+              "    MP3(2)\n"
+              "      y.MP3\n"
+              "      z.mp3\n"
+              "  Undefine(0)\n"
+              "  Unknown(2)\n"
+              "    readme\n"
+              "    a.xyz\n");
+}
+
+TEST(TreeCategoryStyle, ANameWhoseOnlyDotIsItsFirstCharacterHasNoSuffix)
+{
+    EXPECT_EQ(CMPQTreeObject::SuffixOf(".hidden"), "");
+    EXPECT_EQ(CMPQTreeObject::SuffixOf("dir\\.hidden"), "hidden");  // the dot is not the first character
+    EXPECT_EQ(CMPQTreeObject::SuffixOf("a.b.C"), "C");
+    EXPECT_EQ(CMPQTreeObject::SuffixOf("nodot"), "");
+}
+
+TEST(TreeSuffixTypes, EverySuffixMapsToItsCategory)
+{
+    struct Case { const char* suffix; CMPQTreeObject::SuffixType type; CMPQTreeObject::FileType category; };
+    using T = CMPQTreeObject;
+    const Case cases[] = {
+        {"wdt", T::ST_WDT, T::FT_WORLD},      {"ADT", T::ST_ADT, T::FT_WORLD},
+        {"blp", T::ST_BLP, T::FT_GRAPHICS},   {"M2", T::ST_M2, T::FT_GRAPHICS},
+        {"gif", T::ST_GIF, T::FT_GRAPHICS},   {"skin", T::ST_SKIN, T::FT_GRAPHICS},
+        {"dbc", T::ST_DBC, T::FT_DATABASE},   {"db", T::ST_DB, T::FT_DATABASE},
+        {"xsd", T::ST_XSD, T::FT_ADDONS},     {"url", T::ST_URL, T::FT_ADDONS},
+        {"wav", T::ST_WAV, T::FT_MUSIC},      {"mp3", T::ST_MP3, T::FT_MUSIC},
+        {"zmp", T::ST_ZMP, T::FT_UNDEFINE},   {"exe", T::ST_EXE, T::FT_UNDEFINE},
+        {"", T::ST_UNKNOWN, T::FT_UNKNOWN},   {"wdb", T::ST_UNKNOWN, T::FT_UNKNOWN},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(T::GetSuffixType(c.suffix), c.type) << c.suffix;
+        EXPECT_EQ(T::GetFileType(c.type), c.category) << c.suffix;
+    }
+    EXPECT_EQ(T::ST_DBC, 14);
+    EXPECT_EQ(T::ST_MP3, 27);
+    EXPECT_EQ(T::ST_UNKNOWN, 34);
+}
+
+TEST(TreeRecords, OnlyEntryItemsHaveRecordsAndABeginForgetsThem)
+{
+    CTextTree control;
+    CMPQTreeObject tree;
+    Fill(true, {"dir\\file.txt"}, &tree, &control);
+    const TreeItem root = control.Root();
+    const TreeItem dir = control.Children(root)[0];
+    const TreeItem file = control.Children(dir)[0];
+    EXPECT_EQ(tree.GetFileData(root), nullptr);
+    EXPECT_EQ(tree.GetFileData(dir), nullptr);
+    EXPECT_EQ(tree.GetFileData(0), nullptr);
+    ASSERT_NE(tree.GetFileData(file), nullptr);
+    EXPECT_EQ(tree.GetFileData(file)->name, "dir\\file.txt");
+
+    tree.Begin("other");
+    EXPECT_EQ(tree.RecordCount(), 0u);
+}
+
+TEST(TreeStyle, SetStyleAnswersWhetherItChanged)
+{
+    CMPQTreeObject tree;
+    EXPECT_TRUE(tree.IsDirectoryStyle());
+    EXPECT_FALSE(tree.SetStyle(true));
+    EXPECT_TRUE(tree.SetStyle(false));
+    EXPECT_FALSE(tree.SetStyle(false));
+    EXPECT_TRUE(tree.SetStyle(true));
+}
+
+TEST(TreeCategoryStyle, RepaintsForEveryEntryWithASuffixNode)
+{
+    CTextTree control;
+    CMPQTreeObject tree;
+    Fill(false, {"a.blp", "b.blp", "c.xyz"}, &tree, &control);
+    EXPECT_EQ(control.Updates(), 2);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "MpqBuilder.h"
+#include "RunCommand.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+class CliArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMpqBuilder builder;
+        builder.Add("Dir\\a.txt", "alpha");
+        builder.Add("Dir\\Sub\\B.TXT", "beta");
+        builder.Add("nodot", "gamma");
+        archive = dir / "t.MPQ";
+        ASSERT_TRUE(builder.Write(archive));
+    }
+
+    CommandResult_t Vellum(const std::string& args)
+    {
+        return RunCommand(VellumCommand() + " " + args + " 2>" + ShellQuote(dir / "stderr.txt"));
+    }
+    std::string Stderr() { return ReadFileBytes(dir / "stderr.txt"); }
+
+    CTempDir dir;
+    std::string archive;
+};
+
+TEST_F(CliArchiveTest, ListPrintsOneTabSeparatedLinePerMatchingEntry)
+{
+    const auto result = Vellum("list " + ShellQuote(archive) + " '*.txt'");
+    ASSERT_EQ(result.exitCode, 0);
+    std::istringstream lines(result.out);
+    std::string line;
+    std::vector<std::string> names;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, '\t'))
+            fields.push_back(cell);
+        ASSERT_EQ(fields.size(), 6u) << line;
+        EXPECT_EQ(fields[3].substr(0, 2), "0x");
+        EXPECT_EQ(fields[4], "0x0");
+        names.push_back(fields[0]);
+        if (fields[0] == "Dir\\a.txt")
+            EXPECT_EQ(fields[1], "5");
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Dir\\Sub\\B.TXT", "Dir\\a.txt"}));
+}
+
+TEST_F(CliArchiveTest, ListWithAMaskMatchingNothingPrintsNothingAndSucceeds)
+{
+    const auto result = Vellum("list " + ShellQuote(archive) + " '*.none'");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(CliArchiveTest, ExitCodesForBadArchivesUsageAndHelp)
+{
+    EXPECT_EQ(Vellum("list " + ShellQuote(dir / "missing.MPQ")).exitCode, 1);
+    EXPECT_NE(Stderr().find("cannot open archive"), std::string::npos);
+    EXPECT_EQ(Vellum("list").exitCode, 2);
+    EXPECT_EQ(Vellum("list --bogus x").exitCode, 2);
+    EXPECT_EQ(Vellum("nosuchcommand").exitCode, 2);
+    for (const char* command : {"list", "tree", "extract", "dump", "table", "blp2png", "soundinfo", "m2x"}) {
+        const auto help = Vellum(std::string(command) + " --help");
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_NE(help.out.find("usage: vellum"), std::string::npos) << command;
+    }
+}
+
+TEST_F(CliArchiveTest, TreePrintsBothStyles)
+{
+    const auto directory = Vellum("tree " + ShellQuote(archive) + " '*'");
+    ASSERT_EQ(directory.exitCode, 0);
+    EXPECT_NE(directory.out.find("  Dir\n"), std::string::npos);
+    EXPECT_NE(directory.out.find("    Sub\n      B.TXT\n"), std::string::npos);
+    EXPECT_EQ(directory.out.substr(0, archive.size() + 4), archive + "(4)\n");   // three entries and (listfile)
+
+    const auto category = Vellum("tree " + ShellQuote(archive) + " '*.txt' --category");
+    ASSERT_EQ(category.exitCode, 0);
+    EXPECT_NE(category.out.find("  Unknown(2)\n"), std::string::npos);
+    EXPECT_NE(category.out.find("  World(0)\n"), std::string::npos);
+}
+
+TEST_F(CliArchiveTest, ExtractWritesOneEntryAndRemovesNothingElse)
+{
+    const std::string out = dir / "a.out";
+    ASSERT_EQ(Vellum("extract " + ShellQuote(archive) + " 'Dir\\a.txt' " + ShellQuote(out)).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(out), "alpha");
+    EXPECT_EQ(Vellum("extract " + ShellQuote(archive) + " 'Dir\\none' " + ShellQuote(dir / "none.out")).exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.out"));
+}
+
+TEST(CliExtractAll, RefusesNamesThatWouldLeaveTheFolderAndExtractsTheRest)
+{
+    CTempDir dir;
+    CMpqBuilder builder;
+    builder.Add("good\\file.txt", "kept");
+    builder.Add("..\\escape.txt", "evil");
+    builder.Add("good\\..\\..\\escape2.txt", "evil");
+    builder.Add("/tmp/absolute.txt", "evil");
+    builder.Add("C:\\drive.txt", "evil");
+    const std::string archive = dir / "hostile.MPQ";
+    ASSERT_TRUE(builder.Write(archive));
+    const std::string out = dir / "out";
+    std::filesystem::create_directories(out);
+
+    const auto result = RunCommand(VellumCommand() + " extract " + ShellQuote(archive) + " --all " + ShellQuote(out) +
+                                   " 2>/dev/null");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.out.find("4 refused"), std::string::npos) << result.out;
+    EXPECT_EQ(ReadFileBytes(out + "/good/file.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "escape2.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/absolute.txt"));
+    // Nothing but the one good file (and the list file) landed in the folder.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2u);
+}
+
+} // namespace
