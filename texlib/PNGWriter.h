@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Writes RGBA pixels as a PNG file that appears only when complete: the
+// data goes to a temporary file beside the target, which is renamed over
+// the target at the end and removed on any failure.
+class CPNGWriter {
+public:
+    // rgba holds width * height pixels of 4 bytes; without alpha the file is
+    // RGB and the fourth byte of each pixel is left out. Returns a
+    // CBLP2PNGObject result.
+    static int Write(const std::string& path, const uint8_t* rgba, uint32_t width, uint32_t height, bool alpha);
+
+    // zlib level: most of the time goes into compression, and beyond this
+    // level files shrink little while the time grows fast.
+    static const int CompressionLevel = 3;
+};
