@@ -1,0 +1,122 @@
+#include "ModelObject.h"
+
+#include "BLPFileObject.h"
+#include "ModelNames.h"
+#include "XFileObject.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+using ModelNames::Narrow;
+using ModelNames::Widen;
+
+CModelObject::CModelObject() = default;
+CModelObject::~CModelObject() = default;
+CModelObject::CModelObject(const CModelObject& other) = default;
+CModelObject& CModelObject::operator=(const CModelObject& other) = default;
+
+int CModelObject::Init(const std::wstring& dataDir, bool searchAll)
+{
+    try {
+        archives.clear();
+        searchAllArchives = searchAll;
+        return ScanMPQPath(dataDir);
+    } catch (...) {
+        return -1;
+    }
+}
+
+// Depth first in the order the directory lists its entries: the archives
+// of a subdirectory enter the list where the subdirectory is met. Symbolic
+// links to directories are not followed, so a link loop cannot make the
+// scan endless.
+int CModelObject::ScanMPQPath(const std::wstring& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(Narrow(dir)), ec);
+    if (ec)
+        return -1;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::path& path = it->path();
+        const std::string name = path.filename().string();
+        std::error_code statusError;
+        if (fs::is_directory(it->symlink_status(statusError))) {
+            ScanMPQPath(Widen(path.string()));
+            continue;
+        }
+        if (it->is_regular_file(statusError) && name.find(".MPQ") != std::string::npos)
+            archives.push_back(Widen(path.string()));
+    }
+    return 0;
+}
+
+int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& model)
+{
+    try {
+        archivePath = archive;
+        modelName = model;
+        std::wstring skinName;
+        if (!ModelNames::SkinName(modelName, skinName))
+            return -1;
+        if (LoadM2Object(archivePath, modelName) != 0)
+            return -1;
+        if (LoadSkinObject(archivePath, skinName) != 0)
+            return -1;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
+{
+    return m2.Load(Narrow(archive), Narrow(model));
+}
+
+int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
+{
+    return skin.Load(Narrow(archive), Narrow(skinName));
+}
+
+// Each texture is written under the very name the .x file gives it, in the
+// folder of the .x file; a texture without a usable name gets no file.
+int CModelObject::ToXFile(const std::wstring& xPath)
+{
+    try {
+        const std::string folder = ModelNames::Folder(Narrow(xPath));
+        CXFileObject writer;
+        if (writer.Write(m2, skin, xPath) != 0)
+            return -1;
+        for (const std::string& name : m2.TextureFileNames()) {
+            const std::string file = ModelNames::TextureFileName(name);
+            if (file.empty())
+                continue;
+            ExtractBLPFile(archivePath, Widen(name), Widen(folder + file));
+        }
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath)
+{
+    const std::string name = Narrow(blpName);
+    const std::string png = Narrow(pngPath);
+    CBLPFileObject texture;
+    int result = texture.Extract(Narrow(archive), name, png);
+    if (result == 0 || !searchAllArchives)
+        return result;
+    for (size_t i = 0; i < archives.size(); ++i) {
+        result = texture.Extract(Narrow(archives[i]), name, png);
+        if (result == 0) {
+            // The next texture tries this archive right after the model's own.
+            if (i != 0)
+                std::swap(archives[0], archives[i]);
+            break;
+        }
+    }
+    return result;
+}
