@@ -1,0 +1,204 @@
+#include "GridStore.h"
+
+#include "DBCHeader.h"
+#include "Field.h"
+#include "WDBHeader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <ostream>
+
+namespace {
+
+template <typename T>
+void Reserve(T*& block, uint64_t& capacity, uint64_t needed)
+{
+    if (needed <= capacity)
+        return;
+    uint64_t grown = capacity < 1024 ? 1024 : capacity * 2;
+    if (grown < needed)
+        grown = needed;
+    void* moved = std::realloc(block, grown * sizeof(T));
+    if (moved == nullptr)
+        throw std::bad_alloc();
+    block = static_cast<T*>(moved);
+    capacity = grown;
+}
+
+const size_t FlushSize = 1 << 20;
+
+} // namespace
+
+CGridStore::CGridStore() = default;
+
+CGridStore::~CGridStore()
+{
+    std::free(text);
+    std::free(rowStart);
+    std::free(cellEnd);
+}
+
+void CGridStore::SetHeader(const MPQData::CDBCHeader& value)
+{
+    GridText::DbcHeaderValues(value, header);
+}
+
+void CGridStore::SetHeader(const MPQData::CWDBHeader& value)
+{
+    GridText::WdbHeaderValues(value, header);
+}
+
+void CGridStore::SetColumns(int fieldCount, const DBCField::FieldMap* fields)
+{
+    ClearGrid();
+    kind = GK_DBC;
+    columnCount = fieldCount > 0 ? fieldCount : 0;
+    if (fields) {
+        for (const auto& field : *fields)
+            if (field.first >= 0 && field.first < columnCount)
+                titles[field.first] = field.second->info.title;
+    }
+}
+
+void CGridStore::SetColumns(const DBCField::FieldMap& fields)
+{
+    ClearGrid();
+    kind = GK_WDB;
+    columnCount = static_cast<int>(fields.size());
+    for (const auto& field : fields)
+        if (field.first >= 0 && field.first < columnCount)
+            titles[field.first] = field.second->info.title;
+}
+
+void CGridStore::ClearGrid()
+{
+    columnCount = 0;
+    rowCount = 0;
+    titles.clear();
+    loose.clear();
+    textSize = 0;
+    fillColumn = 0;
+}
+
+void CGridStore::FinishLastRow()
+{
+    if (rowCount == 0 || columnCount == 0)
+        return;
+    const uint64_t row = static_cast<uint64_t>(rowCount - 1);
+    uint32_t* ends = cellEnd + row * static_cast<uint64_t>(columnCount);
+    const uint32_t end = fillColumn > 0 ? ends[fillColumn - 1] : 0;
+    for (int c = fillColumn; c < columnCount; ++c)
+        ends[c] = end;
+    fillColumn = columnCount;
+}
+
+void CGridStore::AppendRow()
+{
+    if (rowCount == INT32_MAX)
+        return;
+    if (columnCount > 0) {
+        FinishLastRow();
+        const uint64_t rows = static_cast<uint64_t>(rowCount) + 1;
+        Reserve(rowStart, rowCapacity, rows);
+        Reserve(cellEnd, cellCapacity, rows * static_cast<uint64_t>(columnCount));
+        rowStart[rowCount] = textSize;
+        fillColumn = 0;
+    }
+    ++rowCount;
+}
+
+void CGridStore::AppendText(const std::string& value)
+{
+    Reserve(text, textCapacity, textSize + value.size());
+    std::memcpy(text + textSize, value.data(), value.size());
+    textSize += value.size();
+}
+
+void CGridStore::SetCell(int row, int column, const std::string& value)
+{
+    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
+        return;
+    const uint64_t index = static_cast<uint64_t>(row) * static_cast<uint64_t>(columnCount) + static_cast<uint64_t>(column);
+    if (row != rowCount - 1 || column < fillColumn) {
+        loose[index] = value;
+        return;
+    }
+    uint32_t* ends = cellEnd + static_cast<uint64_t>(row) * static_cast<uint64_t>(columnCount);
+    const uint32_t before = fillColumn > 0 ? ends[fillColumn - 1] : 0;
+    for (int c = fillColumn; c < column; ++c)
+        ends[c] = before;
+    const uint64_t relative = textSize - rowStart[row];
+    if (relative + value.size() > UINT32_MAX) {
+        ends[column] = before;
+        loose[index] = value;
+    } else {
+        AppendText(value);
+        ends[column] = static_cast<uint32_t>(relative + value.size());
+    }
+    fillColumn = column + 1;
+}
+
+std::string_view CGridStore::GetCell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
+        return {};
+    const uint64_t index = static_cast<uint64_t>(row) * static_cast<uint64_t>(columnCount) + static_cast<uint64_t>(column);
+    if (!loose.empty()) {
+        auto found = loose.find(index);
+        if (found != loose.end())
+            return found->second;
+    }
+    if (row == rowCount - 1 && column >= fillColumn)
+        return {};
+    const uint32_t begin = column > 0 ? cellEnd[index - 1] : 0;
+    const uint32_t end = cellEnd[index];
+    return std::string_view(text + rowStart[row] + begin, end - begin);
+}
+
+std::string CGridStore::ColumnTitle(int column) const
+{
+    auto found = titles.find(column);
+    if (found != titles.end())
+        return found->second;
+    if (kind == GK_DBC)
+        return GridText::DbcColumnTitle(column);
+    return GridText::DefaultColumnLabel(column);
+}
+
+const std::string& CGridStore::HeaderValue(int index) const
+{
+    static const std::string none;
+    return index >= 0 && index < 5 ? header[index] : none;
+}
+
+void CGridStore::Write(std::ostream& out, GridText::Format format) const
+{
+    if (columnCount == 0)
+        return;
+    std::string buffer;
+    buffer.reserve(FlushSize + 4096);
+    const int last = columnCount - 1;
+    for (int c = 0; c < columnCount; ++c)
+        GridText::AppendCell(buffer, ColumnTitle(c), c == last, format);
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < columnCount; ++c)
+            GridText::AppendCell(buffer, GetCell(r, c), c == last, format);
+        if (buffer.size() >= FlushSize) {
+            out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            buffer.clear();
+        }
+    }
+    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+int CGridStore::Save(const std::string& path, GridText::Format format) const
+{
+    std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!out.is_open())
+        return -1;
+    Write(out, format);
+    out.flush();
+    return out.good() ? 0 : -1;
+}

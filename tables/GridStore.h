@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "GridSink.h"
+#include "GridText.h"
+
+// The cells of a DBC or WDB grid, kept compactly: all cell texts in one
+// character buffer, one 32-bit end offset per cell and one start per row, so
+// tables of millions of cells fit. The grid pages wrap it read-only; it also
+// writes the "Grid Save ..." text and CSV.
+class CGridStore : public CDBCGridSink, public CWDBGridSink {
+public:
+    enum Kind { GK_NONE, GK_DBC, GK_WDB };
+
+    CGridStore();
+    ~CGridStore() override;
+    CGridStore(const CGridStore&) = delete;
+    CGridStore& operator=(const CGridStore&) = delete;
+
+    // CDBCGridSink / CWDBGridSink
+    void SetHeader(const MPQData::CDBCHeader& header) override;
+    void SetColumns(int fieldCount, const DBCField::FieldMap* fields) override;
+    void SetHeader(const MPQData::CWDBHeader& header) override;
+    void SetColumns(const DBCField::FieldMap& fields) override;
+    void AppendRow() override;
+    void SetCell(int row, int column, const std::string& text) override;
+
+    // Empties columns and rows; the header values stay.
+    void ClearGrid();
+
+    Kind GetKind() const { return kind; }
+    int RowCount() const { return rowCount; }
+    int ColumnCount() const { return columnCount; }
+    // Empty for cells never set or out of range. Valid until the next change.
+    std::string_view GetCell(int row, int column) const;
+    std::string ColumnTitle(int column) const;
+    // Values 0..4: Signature, Records/ClientVersion, Fields/Language, Record Size/RowSize, String Size/Version.
+    const std::string& HeaderValue(int index) const;
+
+    void Write(std::ostream& out, GridText::Format format) const;
+    // Writes the file "Grid Save ..." writes; -1 when it cannot be opened or written.
+    int Save(const std::string& path, GridText::Format format = GridText::Format::Saved) const;
+
+private:
+    void FinishLastRow();
+    void AppendText(const std::string& text);
+
+    Kind kind = GK_NONE;
+    std::string header[5];
+    int columnCount = 0;
+    int rowCount = 0;
+    std::map<int, std::string> titles;   // only the columns a definition names
+
+    // The cells of row r lie in text[rowStart[r] ...], each cell ending at
+    // rowStart[r] + cellEnd[r * columnCount + c]. Grown with realloc, which
+    // remaps large blocks instead of copying them.
+    char* text = nullptr;
+    uint64_t textSize = 0, textCapacity = 0;
+    uint64_t* rowStart = nullptr;
+    uint64_t rowCapacity = 0;
+    uint32_t* cellEnd = nullptr;
+    uint64_t cellCapacity = 0;
+    int fillColumn = 0;   // next column of the last row that may still be set in order
+
+    // Cells set out of order, or whose row outgrew 32-bit offsets.
+    std::unordered_map<uint64_t, std::string> loose;
+};

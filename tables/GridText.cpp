@@ -1,0 +1,74 @@
+#include "GridText.h"
+
+#include "DBCHeader.h"
+#include "NumberText.h"
+#include "WDBHeader.h"
+
+#include <algorithm>
+
+namespace GridText {
+
+std::string DefaultColumnLabel(int column)
+{
+    // Bijective base 26, as spreadsheets and the grid control label columns.
+    std::string label;
+    int64_t n = column < 0 ? 0 : column;
+    for (;;) {
+        label.push_back(static_cast<char>('A' + n % 26));
+        n = n / 26 - 1;
+        if (n < 0)
+            break;
+    }
+    std::reverse(label.begin(), label.end());
+    return label;
+}
+
+std::string DbcColumnTitle(int column)
+{
+    std::string number;
+    NumberText::AssignSigned(number, column);
+    return "Field_" + number;
+}
+
+void DbcHeaderValues(const MPQData::CDBCHeader& header, std::string values[5])
+{
+    values[0].assign(header.signature, 4);
+    NumberText::AssignSigned(values[1], header.recordCount);
+    NumberText::AssignSigned(values[2], header.fieldCount);
+    NumberText::AssignSigned(values[3], header.recordSize);
+    NumberText::AssignSigned(values[4], header.stringSize);
+}
+
+void WdbHeaderValues(const MPQData::CWDBHeader& header, std::string values[5])
+{
+    const char* s = header.signature;
+    const char* l = header.language;
+    values[0] = {s[3], s[2], s[1], s[0]};
+    NumberText::AssignSigned(values[1], header.clientVersion);
+    values[2] = {l[3], l[2], l[1], l[0]};
+    NumberText::AssignSigned(values[3], header.rowSize);
+    values[4].clear();
+}
+
+void AppendCell(std::string& out, std::string_view text, bool last, Format format)
+{
+    if (format == Format::Saved) {
+        out.append(text.data(), text.size());
+        out.append(last ? ";\n" : ",", last ? 2 : 1);
+        return;
+    }
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text.data(), text.size());
+    } else {
+        out.push_back('"');
+        for (char c : text) {
+            if (c == '"')
+                out.push_back('"');
+            out.push_back(c);
+        }
+        out.push_back('"');
+    }
+    out.append(last ? "\r\n" : ",", last ? 2 : 1);
+}
+
+} // namespace GridText

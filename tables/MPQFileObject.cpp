@@ -1,0 +1,34 @@
+#include "MPQFileObject.h"
+
+#include "PathGuard.h"
+
+#include <cstdio>
+
+CMPQFileObject::~CMPQFileObject()
+{
+    // The root's own Close, whatever the subclass overrides.
+    CMPQFileObject::Close();
+}
+
+int CMPQFileObject::Open(const std::string& path, bool deleteFile)
+{
+    if (reader.Open(path) != 0)
+        return -1;
+    localPath = path;
+    deleteOnClose = deleteFile;
+    return 0;
+}
+
+void CMPQFileObject::Close()
+{
+    if (localPath.empty())
+        return;
+    reader.Close();
+    if (deleteOnClose)
+        std::remove(localPath.c_str());
+}
+
+std::string CMPQFileObject::TableName() const
+{
+    return PathGuard::PlainName(localPath);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+class CDBCGridSink;
+class CWDBGridSink;
+class CMPQDBCFieldManager;
+class CUserPrompt;
+
+// Shows one local table file in a grid sink, the way the viewer's show
+// operations drive the DBC and WDB data objects.
+namespace TableFile {
+
+enum Kind { TF_NONE, TF_DBC, TF_WDB };
+
+// By suffix, any letter case: ".dbc" or ".wdb".
+Kind KindOfName(const std::string& name);
+
+// Open, header, records. -1 when the file cannot be opened or its header is
+// short; 0 otherwise, also when prompt was given a message instead of a grid.
+int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQDBCFieldManager& fieldManager,
+         CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt);
+
+} // namespace TableFile
