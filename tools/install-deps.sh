@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vellum builds and tests with, when missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libwxgtk3.2-dev libstorm-dev libtinyxml-dev
+  libpng-dev libjpeg62-turbo-dev libsquish-dev
+  libsndfile1-dev libsdl2-dev
+  libgtest-dev googletest
+  xvfb xauth
+  clang libclang-rt-dev
+  imagemagick xxd bsdextrautils time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
