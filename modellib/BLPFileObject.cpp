@@ -1,5 +1,7 @@
 #include "BLPFileObject.h"
 
+#include "BLP2PNGObject.h"
+
 #include "MPQFileWrapper.h"
 #include "TextureConverter.h"
 
@@ -18,8 +20,10 @@ int CBLPFileObject::Extract(const std::string& archive, const std::string& blpNa
     uint32_t size = 0;
     if (file.GetSize(size) != 0)
         return -1;
-    // The size comes from the archive's tables; a damaged one may ask for
-    // more than there is.
+    // The size comes from the archive's tables: nothing larger than the
+    // converter accepts is allocated.
+    if (size > CBLP2PNGObject::MaxFileSize)
+        return -1;
     std::vector<unsigned char> bytes;
     try {
         bytes.resize(size);
