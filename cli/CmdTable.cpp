@@ -1,11 +1,139 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
+#include "GridStreamWriter.h"
+#include "MPQDBCFieldManager.h"
+#include "PathGuard.h"
+#include "TableFile.h"
+#include "UserPrompt.h"
+#include "VellumObject.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
 namespace {
+
+const char* const Usage =
+    "usage: vellum table PATH [--defs XML]... [--csv]\n"
+    "       vellum table ARCHIVE ENTRY [--defs XML]... [--csv]\n"
+    "\n"
+    "Prints a DBC table (suffix .dbc) or WDB cache file (.wdb), walked as the\n"
+    "viewer walks it, as the text \"Grid Save ...\" writes for its grid: a line\n"
+    "of column titles, then one line per row; cells separated by \",\", every\n"
+    "line ended by \";\". With ARCHIVE ENTRY the table is read from the archive.\n"
+    "\n"
+    "Field definitions: DBCFields.xml and WDBFields.xml from the working\n"
+    "directory when present, then each --defs file in order (a later definition\n"
+    "of a table replaces an earlier one).\n"
+    "\n"
+    "  --defs XML   load another field-definition file\n"
+    "  --csv        write RFC 4180 CSV (quoted where needed, CR LF line ends)\n"
+    "\n"
+    "Where the viewer shows a message instead of a grid, the message goes to\n"
+    "stderr and the exit code is 1.\n";
+
+// The viewer's message boxes become the command's one line on stderr.
+class CCliPrompt : public CUserPrompt {
+public:
+    void ShowMessage(const std::string& text) override
+    {
+        if (message.empty())
+            message = text;
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return false; }
+    bool ChooseOpenFile(const FileDialog_t&, std::string&) override { return false; }
+    bool ChooseSaveFile(const FileDialog_t&, std::string&) override { return false; }
+    std::string message;
+};
+
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A private folder for the extracted entry, removed with everything in it.
+class CScratchDir {
+public:
+    CScratchDir()
+    {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "vellum-table-XXXXXX").string();
+        if (ec)
+            pattern = "/tmp/vellum-table-XXXXXX";
+        if (::mkdtemp(&pattern[0]) != nullptr)
+            path = pattern;
+    }
+    ~CScratchDir()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
 int Run(const std::vector<std::string>& args)
 {
-    return Cli::Fail("table: not available in this build yet");
+    Cli::CArgs parsed(args, {"--csv"}, {"--defs"});
+    if (parsed.Help())
+        return Cli::Help(TableCommand);
+    if (!parsed.Ok())
+        return Cli::UsageError(TableCommand, parsed.Error());
+    const auto& positional = parsed.Positionals();
+    if (positional.empty() || positional.size() > 2)
+        return Cli::UsageError(TableCommand);
+    const bool fromArchive = positional.size() == 2;
+    const std::string& name = positional.back();
+    const TableFile::Kind kind = TableFile::KindOfName(name);
+    if (kind == TableFile::TF_NONE)
+        return Cli::Fail("not a DBC table or WDB cache file (.dbc, .wdb): " + name);
+
+    CMPQDBCFieldManager fields;
+    for (const char* standard : {"DBCFields.xml", "WDBFields.xml"})
+        if (IsFile(standard))
+            fields.Load(standard, false);
+    for (const std::string& defs : parsed.Values("--defs"))
+        if (fields.Load(defs, false) != 0)
+            return Cli::Fail("Load DBC configuration file failed. (" + defs + ")");
+
+    const char* const parseFailed = kind == TableFile::TF_DBC ? "Parse DBC file failed." : "Parse WDB file failed.";
+    CScratchDir scratch;
+    std::string localPath = name;
+    if (fromArchive) {
+        const std::string plain = PathGuard::PlainName(name);
+        if (!PathGuard::IsSafeFileName(plain))
+            return Cli::Fail("refused " + name + ": not a usable file name");
+        CVellumObject archive;
+        if (archive.Open(positional[0]) != 0)
+            return Cli::Fail("cannot open archive " + positional[0]);
+        if (scratch.path.empty())
+            return Cli::Fail("cannot create a temporary folder");
+        localPath = scratch.path + "/" + plain;
+        if (archive.ExtractFile(name, localPath) != 0)
+            return Cli::Fail("Extract data failed.");
+    } else if (!IsFile(localPath)) {
+        return Cli::Fail(parseFailed);
+    }
+
+    std::ios::sync_with_stdio(false);
+    CCliPrompt prompt;
+    CGridStreamWriter writer(std::cout, parsed.Flag("--csv") ? GridText::Format::Csv : GridText::Format::Saved);
+    const int result = TableFile::Show(kind, localPath, fromArchive, fields, &writer, &writer, &prompt);
+    const bool written = writer.Finish();
+    if (result != 0)
+        return Cli::Fail(parseFailed);
+    if (!prompt.message.empty())
+        return Cli::Fail(prompt.message);
+    if (!written)
+        return Cli::Fail("cannot write the table");
+    return 0;
 }
+
 } // namespace
 
-const CliCommand_t TableCommand = {"table", "(not available yet)", "usage: vellum table ...\n", Run};
+const CliCommand_t TableCommand = {"table", "print a DBC or WDB table as \"Grid Save ...\" text or CSV", Usage, Run};
