@@ -59,6 +59,8 @@ int DecodeInto(jpeg_decompress_struct& info, ErrorManager_t& errors, const uint8
     if (info.output_width != width || info.output_height != height || info.output_components != 4)
         return CBLP2PNGObject::ErrorCorrupt;
 
+    // Only now that the stream agrees with the header is the picture allocated.
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
     row.resize(static_cast<size_t>(width) * 4);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     while (info.output_scanline < info.output_height) {
@@ -86,7 +88,7 @@ int CJPEGDecoder::Decode(const uint8_t* data, size_t size, uint32_t width, uint3
 {
     if (size == 0 || width == 0 || height == 0)
         return CBLP2PNGObject::ErrorCorrupt;
-    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    rgba.clear();
     std::vector<uint8_t> row;
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof info);
@@ -95,7 +97,12 @@ int CJPEGDecoder::Decode(const uint8_t* data, size_t size, uint32_t width, uint3
     errors.base.error_exit = OnError;
     errors.base.emit_message = OnMessage;
     errors.damaged = false;
-    const int result = DecodeInto(info, errors, data, size, width, height, useAlpha, rgba, row);
+    int result;
+    try {
+        result = DecodeInto(info, errors, data, size, width, height, useAlpha, rgba, row);
+    } catch (...) {
+        result = CBLP2PNGObject::ErrorInput;   // out of memory
+    }
     jpeg_destroy_decompress(&info);
     if (result != CBLP2PNGObject::Success)
         rgba.clear();
