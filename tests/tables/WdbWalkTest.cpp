@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "DbcFixtures.h"
+#include "TableTestSupport.h"
+
+namespace {
+
+using DbcFixtures::CWdbBuilder;
+using DbcFixtures::DefinitionXml;
+
+CWdbBuilder Cache()
+{
+    return CWdbBuilder("WTST", 12340, "enUS", 7, 2);
+}
+
+TEST(WdbWalk, TwoEntriesGiveThreeRowsTheLastOneErrors)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"t.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}, {2, "integer", "C"}}}}));
+    run.Show("t.wdb", Cache().Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Bytes());
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.prompt.messages.empty());
+    ASSERT_EQ(run.grid.RowCount(), 3);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"4", "5", "6"}));
+    EXPECT_EQ(run.Row(2), (std::vector<std::string>{"#ERROR", "#ERROR", "#ERROR"}));
+    EXPECT_EQ(run.Saved(), "A,B,C;\n1,2,3;\n4,5,6;\n#ERROR,#ERROR,#ERROR;\n");
+    EXPECT_EQ(run.grid.HeaderValue(0), "WTST");
+    EXPECT_EQ(run.grid.HeaderValue(2), "enUS");
+    EXPECT_EQ(run.grid.HeaderValue(3), "7");
+    EXPECT_EQ(run.grid.HeaderValue(4), "");
+}
+
+TEST(WdbWalk, TrailingShortEntryShowsWhatCouldBeRead)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"t.wdb", "", {{0, "integer", "A"}, {1, "cstring", "Name"}, {2, "byte", "L"}}}}));
+    run.Show("t.wdb", Cache().Int(1).CString("one").Byte(9).Int(2).Bytes());
+    ASSERT_EQ(run.grid.RowCount(), 2);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"1", "one", "9"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"2", "#ERROR", "#ERROR"}));
+}
+
+struct AmountCase {
+    const char* label;
+    int amount;
+    int skipByte;
+    int skippedInts;   // 4-byte values lying between the amount and the next field
+};
+
+class AmountSkips : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P(AmountSkips, SkipAmountPlusOneUnits)
+{
+    const AmountCase& c = GetParam();
+    TableRun run;
+    run.Definitions(DefinitionXml({{"a.wdb", "", {{0, "amount", "Count", c.skipByte}, {1, "integer", "After"}}}}));
+    CWdbBuilder cache = Cache();
+    cache.Int(c.amount);
+    for (int i = 0; i < c.skippedInts; ++i)
+        cache.Int(-100 - i);
+    cache.Int(77);
+    run.Show("a.wdb", cache.Bytes());
+    ASSERT_GE(run.grid.RowCount(), 1);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{std::to_string(c.amount), "77"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Amounts, AmountSkips,
+                         ::testing::Values(AmountCase{"two_by_four", 2, 4, 3}, AmountCase{"skip_unit_zero", 2, 0, 0},
+                                           AmountCase{"minus_one", -1, 4, 0}, AmountCase{"zero", 0, 8, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(WdbWalk, WithoutDefinitionShowsTheMessage)
+{
+    TableRun run;
+    run.Show("none.wdb", Cache().Int(1).Bytes());
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.prompt.messages, std::vector<std::string>{"WDB field is NOT defined."});
+    EXPECT_EQ(run.grid.ColumnCount(), 0);
+    EXPECT_EQ(run.grid.HeaderValue(0), "WTST");
+}
+
+TEST(WdbWalk, GapInTheDefinitionStopsAtTheFirstRow)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"g.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
+    run.Show("g.wdb", Cache().Int(1).Int(2).Int(3).Int(4).Bytes());
+    EXPECT_EQ(run.prompt.messages, std::vector<std::string>{"Field is NOT defined."});
+    ASSERT_EQ(run.grid.ColumnCount(), 2);
+    EXPECT_EQ(run.Titles(), (std::vector<std::string>{"A", "B"}));   // B: the grid's own label
+    ASSERT_EQ(run.grid.RowCount(), 1);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"1", ""}));
+    EXPECT_EQ(run.Saved(), "A,B;\n1,;\n");
+}
+
+TEST(WdbWalk, ColumnsWithoutTitleKeepTheGridLabels)
+{
+    TableRun run;
+    // Position 5 lies outside the three columns; the column it would have had keeps its label.
+    run.Definitions(DefinitionXml({{"l.wdb", "", {{0, "integer", "Id"}, {1, "integer", "Two"}, {5, "integer", "Far"}}}}));
+    run.Show("l.wdb", Cache().Int(1).Int(2).Bytes());
+    EXPECT_EQ(run.Titles(), (std::vector<std::string>{"Id", "Two", "C"}));
+    EXPECT_EQ(run.prompt.messages, std::vector<std::string>{"Field is NOT defined."});
+}
+
+// Definitions that would make the walk read no bytes per entry must still end.
+struct EndlessCase {
+    const char* label;
+    std::vector<DbcFixtures::XmlField_t> fields;
+    std::string entries;
+    int maxRows;
+};
+
+class WalksThatMustEnd : public ::testing::TestWithParam<EndlessCase> {};
+
+TEST_P(WalksThatMustEnd, End)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"e.wdb", "", GetParam().fields}}));
+    run.Show("e.wdb", Cache().Raw(GetParam().entries).Bytes());
+    EXPECT_EQ(run.result, 0);
+    EXPECT_LE(run.grid.RowCount(), GetParam().maxRows);
+}
+
+std::string Ints(std::initializer_list<int32_t> values)
+{
+    CWdbBuilder bytes("", 0, "", 0, 0);
+    for (int32_t v : values)
+        bytes.Int(v);
+    return bytes.Bytes().substr(20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, WalksThatMustEnd,
+    ::testing::Values(
+        EndlessCase{"empty_field_map", {}, Ints({1, 2, 3}), 0},
+        // -3 seeks 8 bytes back over the amount and the header's last value.
+        EndlessCase{"amount_below_minus_one", {{0, "amount", "Back", 4}, {1, "integer", "X"}}, Ints({-3, 5}), 1},
+        EndlessCase{"amount_huge_skip", {{0, "amount", "Far", 2000000000}}, Ints({5, 6}), 1},
+        // A string field returns the reader to offset 24 after every entry.
+        EndlessCase{"string_field", {{0, "string", "S"}}, Ints({0, 0, 0}), 2},
+        EndlessCase{"string_then_integer", {{0, "string", "S"}, {1, "integer", "I"}}, Ints({0, 7, 0}), 2}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(WdbWalk, AmountBelowMinusOneEndsWhereTheEntryMadeNoProgress)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"b.wdb", "", {{0, "amount", "Back", 4}}}}));
+    // -2 skips one unit back: the entry ends where it began.
+    run.Show("b.wdb", Cache().Int(-2).Int(9).Bytes());
+    ASSERT_EQ(run.grid.RowCount(), 1);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"-2"}));
+}
+
+TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"npccache.wdb", "", {{0, "integer", "Word"}}}}));
+    run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/npccache.wdb", false, run.fields,
+                                 &run.grid, &run.grid, &run.prompt);
+    EXPECT_EQ(run.result, 0);
+    const int words = (108463 - 20) / 4;
+    ASSERT_EQ(run.grid.RowCount(), words + 1);   // the trailing short read
+    EXPECT_EQ(run.grid.GetCell(0, 0), "257");
+    EXPECT_EQ(run.grid.GetCell(words, 0), "#ERROR");
+    EXPECT_EQ(run.grid.HeaderValue(0), "WNPC");
+}
+
+TEST(WdbWalk, RealHeaderOnlyCache)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"empty_itemcache.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}}}}));
+    run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/empty_itemcache.wdb", false, run.fields,
+                                 &run.grid, &run.grid, &run.prompt);
+    ASSERT_EQ(run.grid.RowCount(), 2);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"257", "0"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"0", "#ERROR"}));   // 12 bytes of entries: a short second one
+}
+
+} // namespace
