@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -77,6 +78,14 @@ CSoundDecoder::Container ContainerOf(int format)
     }
 }
 
+// Full scale is +-1.0; beyond is clipped, and NaN (damaged data) is silence.
+int16_t FloatToSample(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int16_t>(std::lrint(std::clamp(value * 32768.0f, -32768.0f, 32767.0f)));
+}
+
 // Closes the handle on every path out of Decode.
 class CSndFileCloser {
 public:
@@ -123,9 +132,11 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
         error = "invalid sample rate";
         return -1;
     }
-    // Float data is scaled to the full 16-bit range rather than truncated to
-    // a handful of levels around zero.
-    sf_command(handle, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    // Float data is read as float and scaled here: libsndfile's own float to
+    // integer path either truncates to a few levels around zero or, when
+    // asked to scale, normalises to the file's peak, which changes loudness.
+    const bool floating = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
 
     const size_t channels = static_cast<size_t>(info.channels);
     std::vector<int16_t> samples;
@@ -135,8 +146,16 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
         samples.reserve(static_cast<size_t>(info.frames) * channels);
     const sf_count_t chunkFrames = 4096;
     std::vector<int16_t> chunk(static_cast<size_t>(chunkFrames) * channels);
+    std::vector<float> floats(floating ? chunk.size() : 0);
     for (;;) {
-        const sf_count_t got = sf_readf_short(handle, chunk.data(), chunkFrames);
+        sf_count_t got = 0;
+        if (floating) {
+            got = sf_readf_float(handle, floats.data(), chunkFrames);
+            for (size_t i = 0; got > 0 && i < static_cast<size_t>(got) * channels; ++i)
+                chunk[i] = FloatToSample(floats[i]);
+        } else {
+            got = sf_readf_short(handle, chunk.data(), chunkFrames);
+        }
         if (got <= 0)
             break;
         const size_t count = static_cast<size_t>(got) * channels;
@@ -160,6 +179,6 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
     result.channels = info.channels;
     result.rate = info.samplerate;
     result.container = found;
-    result.subtype = info.format & SF_FORMAT_SUBMASK;
+    result.subtype = subtype;
     return 0;
 }
