@@ -50,9 +50,11 @@ int CMPQFileWrapper::Seek(uint32_t offset)
     if (!fileHandle)
         return -12;
     LONG high = 0;
-    if (SFileSetFilePointer(fileHandle, static_cast<LONG>(offset), &high, FILE_BEGIN) == SFILE_INVALID_POS)
+    const DWORD reached = SFileSetFilePointer(fileHandle, static_cast<LONG>(offset), &high, FILE_BEGIN);
+    if (reached == SFILE_INVALID_POS)
         return -12;
-    position = offset;
+    // The archive library stops a position past the end at the end.
+    position = reached;
     return 0;
 }
 

@@ -7,11 +7,10 @@ CMemoryReader::CMemoryReader(std::vector<unsigned char> bytes) : data(std::move(
 
 CMemoryReader::~CMemoryReader() = default;
 
+// Like the archive library, a position past the end stops at the end.
 int CMemoryReader::Seek(uint32_t offset)
 {
-    if (offset > data.size())
-        return -12;
-    position = offset;
+    position = offset < data.size() ? offset : static_cast<uint32_t>(data.size());
     return 0;
 }
 

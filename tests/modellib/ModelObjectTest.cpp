@@ -1,0 +1,379 @@
+// CModelObject: archive discovery, loading, export and the texture search
+// over all archives, with a converter double that copies the texture bytes.
+#include "ModelObject.h"
+#include "ModelTestSupport.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+
+const char* const ModelName = "Creature\\Bear\\Bear.m2";
+const char* const SkinName = "Creature\\Bear\\Bear00.skin";
+
+M2Fixtures::Model_t BearModel(const std::vector<std::string>& textures)
+{
+    M2Fixtures::Model_t model = M2Fixtures::Cube("Bear", "unused", "unused");
+    model.textures.clear();
+    for (const std::string& name : textures)
+        model.textures.push_back({0, 0, name});
+    return model;
+}
+
+Entries ModelEntries(const M2Fixtures::Model_t& model)
+{
+    return {{ModelName, M2Fixtures::ModelBytes(model)}, {SkinName, M2Fixtures::SkinBytes(M2Fixtures::CubeSkin())}};
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The archives in the order the platform lists them, depth first: what the
+// discovery must produce. Directory links are not followed.
+void ListArchives(const fs::path& dir, std::vector<std::string>& out)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (fs::is_directory(entry.symlink_status()))
+            ListArchives(entry.path(), out);
+        else if (entry.is_regular_file() && entry.path().filename().string().find(".MPQ") != std::string::npos)
+            out.push_back(entry.path().string());
+    }
+}
+
+class ModelObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConverterCalls().clear();
+        fs::create_directories(data);
+        fs::create_directories(out);
+    }
+
+    // Fills an archive file that already exists without touching its
+    // directory entry, so the listing order stays as it was measured.
+    void FillArchive(const std::string& path, const Entries& entries)
+    {
+        const std::string built = WriteArchive(dir / "build.tmp", entries);
+        const std::string bytes = ReadFileBytes(built);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        fs::remove(built);
+    }
+
+    void Touch(const std::string& path)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary).put('\0');
+    }
+
+    // Which archive's bytes each texture file holds, by file name.
+    std::string Content(const std::string& file) { return ReadFileBytes(out + "/" + file); }
+
+    CTempDir dir;
+    const std::string data = dir / "Data";
+    const std::string out = dir / "out";
+    const std::string modelArchive = dir / "model.MPQ";
+};
+
+TEST_F(ModelObjectTest, InitFailsOnlyForADirectoryThatCannotBeListed)
+{
+    CModelObject model;
+    EXPECT_EQ(0, model.Init(Wide(data), true));
+    EXPECT_EQ(-1, model.Init(Wide(dir / "missing"), true));
+    Touch(dir / "plain");
+    EXPECT_EQ(-1, model.Init(Wide(dir / "plain"), true));
+}
+
+// Texture k lies in archives k and later of the expected order; each found
+// texture moves its archive to the front, so texture k comes from archive
+// k exactly when the discovery order is the expected one. Files that are no
+// candidates hold every texture and would win wherever they came in.
+TEST_F(ModelObjectTest, DiscoveryIsDepthFirstInListingOrderAndTakesOnlyDotMPQNames)
+{
+    for (const char* name : {"a.MPQ", "sub/b.MPQ", "sub/deeper/e.MPQ", "c.MPQ", ".hidden/d.MPQ", "x.MPQ.bak",
+                             "upper.MPQ.part"})
+        Touch(data + "/" + name);
+    for (const char* name : {"x.mpq", "notes.txt", "MPQ", "sub/y.Mpq"})
+        Touch(data + "/" + name);
+    fs::create_directories(data + "/empty");
+    std::vector<std::string> expected;
+    ListArchives(data, expected);
+    ASSERT_EQ(7u, expected.size());
+
+    std::vector<std::string> textures;
+    for (size_t k = 0; k < expected.size(); ++k)
+        textures.push_back("Tex\\T" + std::to_string(k) + ".blp");
+    for (size_t i = 0; i < expected.size(); ++i) {
+        Entries entries;
+        for (size_t k = 0; k <= i; ++k)
+            entries.push_back({textures[k], Bytes(expected[i])});
+        FillArchive(expected[i], entries);
+    }
+    Entries everything;
+    for (const std::string& texture : textures)
+        everything.push_back({texture, Bytes("not an archive of the list")});
+    for (const char* name : {"x.mpq", "notes.txt", "MPQ", "sub/y.Mpq"})
+        FillArchive(data + "/" + name, everything);
+    WriteArchive(modelArchive, ModelEntries(BearModel(textures)));
+
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(expected[k], Content("T" + std::to_string(k) + ".blp.PNG")) << k;
+}
+
+TEST_F(ModelObjectTest, DirectoryLinksAreNotFollowed)
+{
+    const std::string elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    WriteArchive(elsewhere + "/linked.MPQ", {{"Tex\\Skin.blp", Bytes("linked")}});
+    fs::create_directory_symlink(elsewhere, data + "/link");
+    fs::create_directory_symlink(data, data + "/loop");
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Tex\\Skin.blp"})));
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_FALSE(fs::exists(out + "/Skin.blp.PNG"));
+}
+
+TEST_F(ModelObjectTest, TextureInAnotherArchiveIsFoundOnlyWhenAllAreSearched)
+{
+    WriteArchive(data + "/textures.MPQ", {{"Creature\\Bear\\BearSkin.blp", Bytes("from textures")}});
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Creature\\Bear\\BearSkin.blp"})));
+    for (bool searchAll : {false, true}) {
+        SCOPED_TRACE(searchAll);
+        fs::remove(out + "/BearSkin.blp.PNG");
+        CModelObject model;
+        ASSERT_EQ(0, model.Init(Wide(data), searchAll));
+        ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+        ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+        EXPECT_EQ(searchAll, fs::exists(out + "/BearSkin.blp.PNG"));
+    }
+}
+
+TEST_F(ModelObjectTest, ModelArchiveComesFirstForEveryTexture)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Both.blp"}));
+    entries.push_back({"Tex\\Both.blp", Bytes("model archive")});
+    WriteArchive(modelArchive, entries);
+    WriteArchive(data + "/other.MPQ", {{"Tex\\Both.blp", Bytes("other archive")}});
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_EQ("model archive", Content("Both.blp.PNG"));
+}
+
+// Found in the third archive, that archive swaps places with the first: the
+// next texture tries it first, and the former first is now third.
+TEST_F(ModelObjectTest, ArchiveThatYieldedATextureSwapsWithTheFirst)
+{
+    for (const char* name : {"one.MPQ", "two.MPQ", "three.MPQ"})
+        Touch(data + "/" + name);
+    std::vector<std::string> order;
+    ListArchives(data, order);
+    ASSERT_EQ(3u, order.size());
+    FillArchive(order[0], {{"Tex\\B.blp", Bytes("first")}, {"Tex\\C.blp", Bytes("first")}});
+    FillArchive(order[1], {{"Tex\\C.blp", Bytes("second")}});
+    FillArchive(order[2], {{"Tex\\A.blp", Bytes("third")}, {"Tex\\B.blp", Bytes("third")}});
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Tex\\A.blp", "Tex\\B.blp", "Tex\\C.blp"})));
+
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_EQ("third", Content("A.blp.PNG"));
+    EXPECT_EQ("third", Content("B.blp.PNG"));
+    EXPECT_EQ("second", Content("C.blp.PNG"));
+
+    // Init starts a fresh list in listing order.
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    fs::remove_all(out);
+    fs::create_directories(out);
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Tex\\B.blp"})));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_EQ("first", Content("B.blp.PNG"));
+}
+
+TEST_F(ModelObjectTest, RejectedTextureLeavesNoFileAndTheExportSucceeds)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Bad.blp", "Tex\\Good.blp"}));
+    entries.push_back({"Tex\\Bad.blp", Bytes(std::string(RejectedTexture) + "rest")});
+    entries.push_back({"Tex\\Good.blp", Bytes("good")});
+    WriteArchive(modelArchive, entries);
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    EXPECT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_FALSE(fs::exists(out + "/Bad.blp.PNG"));
+    EXPECT_EQ("good", Content("Good.blp.PNG"));
+}
+
+// Every PNG lands in the folder of the .x file under the name the .x file
+// gives it; names from the model cannot lead anywhere else, and textures
+// without a usable name are not extracted at all.
+TEST_F(ModelObjectTest, TexturesAreWrittenBesideTheXFileUnderTheirReferencedNames)
+{
+    const std::vector<std::string> names = {"Creature\\Bear\\BearSkin.blp", "..\\..\\Escape.blp", "/tmp/Rooted.blp",
+                                            "Creature\\Bear\\", ".."};
+    M2Fixtures::Model_t bear = BearModel(names);
+    bear.textures.push_back({11, 1, "NotStored.blp"});
+    Entries entries = ModelEntries(bear);
+    for (const std::string& name : names)
+        entries.push_back({name, Bytes("bytes of " + name)});
+    entries.push_back({"NotStored.blp", Bytes("never")});
+    WriteArchive(modelArchive, entries);
+
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+
+    std::vector<std::string> written;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    const std::vector<std::string> expected = {"BearSkin.blp.PNG", "Escape.blp.PNG", "Rooted.blp.PNG", "bear.x"};
+    EXPECT_EQ(expected, written);
+    EXPECT_EQ("bytes of ..\\..\\Escape.blp", Content("Escape.blp.PNG"));
+    ASSERT_EQ(3u, ConverterCalls().size());
+    const std::string x = Content("bear.x");
+    for (const char* reference : {"\"BearSkin.blp.PNG\";", "\"Escape.blp.PNG\";", "\"Rooted.blp.PNG\";"})
+        EXPECT_NE(std::string::npos, x.find(reference)) << reference;
+}
+
+TEST_F(ModelObjectTest, BareXFileNameWritesIntoTheWorkingDirectory)
+{
+    Entries entries = ModelEntries(BearModel({"Creature\\Bear\\BearSkin.blp"}));
+    entries.push_back({"Creature\\Bear\\BearSkin.blp", Bytes("skin")});
+    WriteArchive(modelArchive, entries);
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+
+    const fs::path previous = fs::current_path();
+    fs::current_path(out);
+    const int result = model.ToXFile(L"bear.x");
+    // A backslash is no separator here: the whole name is one file.
+    const int second = model.ToXFile(L"sub\\bear.x");
+    fs::current_path(previous);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, second);
+    EXPECT_TRUE(fs::exists(out + "/bear.x"));
+    EXPECT_TRUE(fs::exists(out + "/sub\\bear.x"));
+    EXPECT_EQ("skin", Content("BearSkin.blp.PNG"));
+}
+
+TEST_F(ModelObjectTest, UnwritableXFileFailsAndExtractsNothing)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Skin.blp"}));
+    entries.push_back({"Tex\\Skin.blp", Bytes("skin")});
+    WriteArchive(modelArchive, entries);
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    EXPECT_EQ(-1, model.ToXFile(Wide(out + "/missing/bear.x")));
+    EXPECT_TRUE(ConverterCalls().empty());
+}
+
+TEST_F(ModelObjectTest, LoadModelFailures)
+{
+    M2Fixtures::Model_t other = BearModel({});
+    other.vertices.resize(2);
+    Entries entries = ModelEntries(BearModel({}));
+    entries.push_back({"Creature\\Wolf\\Wolf.m2", M2Fixtures::ModelBytes(other)});   // no skin
+    WriteArchive(modelArchive, entries);
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+
+    struct Case_t {
+        const char* what;
+        std::string archive;
+        std::string name;
+        bool newModel;   // whether the next export holds the new model
+    } cases[] = {
+        {"no dot in the name", modelArchive, "Creature\\Bear\\Bear", false},
+        {"missing archive", dir / "none.MPQ", ModelName, false},
+        {"missing model", modelArchive, "Creature\\Bear\\Fox.m2", false},
+        // The new model replaces the old one; the old skin stays.
+        {"missing skin", modelArchive, "Creature\\Wolf\\Wolf.m2", true},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(-1, model.LoadModel(Wide(c.archive), Wide(c.name)));
+        ASSERT_EQ(0, model.ToXFile(Wide(out + "/after.x")));
+        const std::string x = Content("after.x");
+        EXPECT_NE(std::string::npos, x.find("Frame Frame0_1 {")) << "the previous skin is kept";
+        if (!c.newModel)
+            EXPECT_NE(std::string::npos, x.find("    16;\n    1;-1;-1;,")) << "the previous model is kept";
+        else
+            EXPECT_NE(std::string::npos, x.find("  Mesh {\n    2;\n")) << "the new model is in";
+    }
+}
+
+TEST_F(ModelObjectTest, ExportBeforeAnyModelWritesAnEmptyFile)
+{
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    EXPECT_EQ(0, model.ToXFile(Wide(out + "/empty.x")));
+    EXPECT_EQ("xof 0303txt 0032\n", Content("empty.x"));
+}
+
+TEST_F(ModelObjectTest, CopyIsIndependent)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Skin.blp"}));
+    M2Fixtures::Model_t wolf = BearModel({});
+    wolf.vertices.resize(2);
+    entries.push_back({"Creature\\Wolf\\Wolf.m2", M2Fixtures::ModelBytes(wolf)});
+    entries.push_back({"Creature\\Wolf\\Wolf00.skin", M2Fixtures::SkinBytes(M2Fixtures::Skin_t())});
+    WriteArchive(modelArchive, entries);
+    CModelObject original;
+    ASSERT_EQ(0, original.Init(Wide(data), true));
+    ASSERT_EQ(0, original.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    CModelObject copy(original);
+    CModelObject assigned;
+    assigned = original;
+    ASSERT_EQ(0, original.LoadModel(Wide(modelArchive), Wide("Creature\\Wolf\\Wolf.m2")));
+    for (CModelObject* model : {&copy, &assigned}) {
+        ASSERT_EQ(0, model->ToXFile(Wide(out + "/copy.x")));
+        EXPECT_NE(std::string::npos, Content("copy.x").find("\"Skin.blp.PNG\";"));
+    }
+    ASSERT_EQ(0, original.ToXFile(Wide(out + "/wolf.x")));
+    EXPECT_EQ(std::string::npos, Content("wolf.x").find("Frame"));
+}
+
+TEST_F(ModelObjectTest, RealModelsExportAndAModelWithoutItsFirstSkinFails)
+{
+    WriteArchive(modelArchive, {{"World\\Tank\\tank.m2", ReadRealFile("m2/tank.m2")},
+                                {"World\\Tank\\tank00.skin", ReadRealFile("m2/tank00.skin")},
+                                {"Creature\\Penguin\\creature.m2", ReadRealFile("m2/creature.m2")},
+                                {"Creature\\Penguin\\creature01.skin", ReadRealFile("m2/creature01.skin")}});
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide("World\\Tank\\tank.m2")));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/tank.x")));
+    const std::string x = Content("tank.x");
+    EXPECT_NE(std::string::npos, x.find("\"IRONFORGESTEAMTANK01.BLP.PNG\";"));
+    EXPECT_NE(std::string::npos, x.find("Material Material3 {"));
+    EXPECT_EQ(3u, Count(x, "\nFrame Frame"));
+    EXPECT_EQ(-1, model.LoadModel(Wide(modelArchive), Wide("Creature\\Penguin\\creature.m2")));
+}
+
+} // namespace

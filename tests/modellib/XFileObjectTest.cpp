@@ -1,0 +1,188 @@
+// The .x writer: the whole text of a small model against a hand-checked
+// file, then the single rules one by one.
+#include "M2Object.h"
+#include "MemoryReader.h"
+#include "ModelTestSupport.h"
+#include "SkinObject.h"
+#include "XFileObject.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+M2Fixtures::Vertex_t Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v)
+{
+    M2Fixtures::Vertex_t vertex;
+    vertex.position[0] = x;
+    vertex.position[1] = y;
+    vertex.position[2] = z;
+    vertex.normal[0] = nx;
+    vertex.normal[1] = ny;
+    vertex.normal[2] = nz;
+    vertex.texCoord[0] = u;
+    vertex.texCoord[1] = v;
+    return vertex;
+}
+
+class XFileObjectTest : public ::testing::Test {
+protected:
+    // Writes the model and skin and returns the text (empty when nothing was written).
+    std::string Export(const M2Fixtures::Model_t& model, const M2Fixtures::Skin_t& skin, int expected = 0)
+    {
+        CM2Object m2;
+        CSkinObject parsedSkin;
+        CMemoryReader modelIn(M2Fixtures::ModelBytes(model));
+        CMemoryReader skinIn(M2Fixtures::SkinBytes(skin));
+        m2.Read(modelIn);
+        parsedSkin.Read(skinIn);
+        CXFileObject writer;
+        EXPECT_EQ(expected, writer.Write(m2, parsedSkin, Wide(dir / "out.x")));
+        return ReadFileBytes(dir / "out.x");
+    }
+
+    static M2Fixtures::Model_t FourVertices()
+    {
+        M2Fixtures::Model_t model;
+        for (int i = 0; i < 4; ++i)
+            model.vertices.push_back(Vertex(static_cast<float>(i), 0, 0, 0, 0, 1, 0, 0));
+        return model;
+    }
+
+    CTempDir dir;
+};
+
+TEST_F(XFileObjectTest, SmallModelGivesTheHandCheckedText)
+{
+    M2Fixtures::Model_t model;
+    model.vertices = {
+        Vertex(1.5f, -2, 0.125f, 0, 0, 1, 0.5f, 0.25f),
+        Vertex(0.1f, 100000, 1234567, 0, 1, 0, 1, 0),
+        Vertex(1e-5f, -0.0001f, 1.0f / 3, 1, 0, 0, 0, 1),
+        Vertex(3, 4, 5, -1, 0, 0, 0.75f, 0.75f),
+        Vertex(-3.25f, 0, 2e6f, 0, -1, 0, 0.2f, 0.8f),
+        Vertex(0, 0, 0, 0, 0, -1, 0, 0),
+    };
+    model.textures = {{0, 0, "Creature\\Bear\\BearSkin.blp"}, {0, 0, "BearFur.blp"}};
+    M2Fixtures::Skin_t skin;
+    skin.indices = {0, 1, 2, 3, 4, 5, 3, 5, 4, 2, 3, 4};
+    skin.subMeshes = {
+        {65536, 3, 3, 3, 9},   // Frame0_0, written last: triangles 1 to 3 rebased on vertex 3
+        {0, 0, 3, 0, 3},       // Frame0_1, written first
+        {2, 0, 0, 0, 0},       // Frame2_2: nothing in it
+        {0, 5, 1, 4, 5},       // Frame0_3: first index 4 and count 5 make triangle 1 alone
+    };
+    skin.textureUnits = {{0, 1}, {0, 0}, {2, 1}};   // the second unit of sub-mesh 0 does not count
+    const std::string expected = ReadFileBytes(std::string(MODELLIB_TEST_DATA) + "/small.x");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected, Export(model, skin));
+}
+
+TEST_F(XFileObjectTest, TextureReferencesUseThePlainNameAndSkipUnusableOnes)
+{
+    struct Case_t {
+        const char* stored;
+        uint32_t flags;
+        const char* reference;   // nullptr: a material without a texture
+    };
+    const Case_t cases[] = {
+        {"Creature\\Bear\\BearSkin.blp", 0, "BearSkin.blp.PNG"},
+        {"BearSkin.blp", 0, "BearSkin.blp.PNG"},
+        {"\\Rooted.blp", 0, "Rooted.blp.PNG"},
+        {"Creature/Bear/Slashed.blp", 0, "Slashed.blp.PNG"},
+        {"Creature\\..\\..\\Up.blp", 0, "Up.blp.PNG"},
+        {"Creature\\Bear\\", 0, nullptr},
+        {"..", 0, nullptr},
+        {"Creature\\.", 0, nullptr},
+        {"", 0, nullptr},
+        {"NotStored.blp", 1, nullptr},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.stored);
+        M2Fixtures::Model_t model;
+        model.textures = {{0, c.flags, c.stored}};
+        const std::string text = Export(model, M2Fixtures::Skin_t());
+        const std::string plain = "Material Material0 {\n"
+                                  "  0.000000;0.000000;0.000000;1.000000;;\n"
+                                  "  0.000000;\n"
+                                  "  0.000000;0.000000;0.000000;;\n"
+                                  "  0.000000;0.000000;0.000000;;\n";
+        const std::string expected = std::string("xof 0303txt 0032\n") + plain +
+                                     (c.reference ? std::string("  TextureFilename {\n    \"") + c.reference +
+                                                        "\";\n  }\n"
+                                                  : std::string()) +
+                                     "}\n";
+        EXPECT_EQ(expected, text);
+    }
+}
+
+// A texture without a name keeps its place: the next one is still Material1
+// with its own name.
+TEST_F(XFileObjectTest, TextureWithoutANameTakesNoNeighboursName)
+{
+    M2Fixtures::Model_t model;
+    model.textures = {{11, 1, ""}, {0, 0, "Item\\Orb.blp"}};
+    const std::string text = Export(model, M2Fixtures::Skin_t());
+    const size_t second = text.find("Material Material1 {");
+    ASSERT_NE(std::string::npos, second);
+    EXPECT_GT(text.find("TextureFilename"), second);
+    EXPECT_NE(std::string::npos, text.find("\"Orb.blp.PNG\";", second));
+}
+
+TEST_F(XFileObjectTest, RangesPastTheTablesWriteWhatLiesInside)
+{
+    M2Fixtures::Skin_t skin;
+    skin.indices = {0, 1, 2, 1, 2, 3, 9, 9};   // two triangles; the last two indices make none
+    skin.subMeshes = {{0, 2, 10, 3, 30}, {1, 50, 3, 60, 3}};
+    const std::string text = Export(FourVertices(), skin);
+    const std::string first = "  Mesh {\n"
+                              "    2;\n"
+                              "    2;0;0;,\n"
+                              "    3;0;0;;\n"
+                              "    1;\n"
+                              "    3;-1,0,1;;\n";
+    EXPECT_NE(std::string::npos, text.find(first)) << text;
+    const std::string second = "Frame Frame1_1 {";
+    const size_t at = text.find(second);
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_NE(std::string::npos, text.find("  Mesh {\n    0;\n    0;\n    MeshNormals { \n      0;\n      0;\n", at));
+    EXPECT_NE(std::string::npos, text.find("      1;\n      0;\n      { Material0}\n", at));
+}
+
+TEST_F(XFileObjectTest, NoTextureWritesNoMaterialYetMeshesNameMaterial0)
+{
+    M2Fixtures::Skin_t skin;
+    skin.indices = {0, 1, 2};
+    skin.subMeshes = {{0, 0, 3, 0, 3}};
+    const std::string text = Export(FourVertices(), skin);
+    EXPECT_EQ(0u, text.find("xof 0303txt 0032\n\nFrame Frame0_0 {\n"));
+    EXPECT_NE(std::string::npos, text.find("{ Material0}"));
+}
+
+TEST_F(XFileObjectTest, UnwritableFileIsAFailureAndLeavesNoFile)
+{
+    CM2Object m2;
+    CSkinObject skin;
+    CXFileObject writer;
+    EXPECT_EQ(-1, writer.Write(m2, skin, Wide(dir / "missing/out.x")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    CXFileObject again;
+    EXPECT_EQ(-1, again.Write(m2, skin, Wide(dir.Path())));
+}
+
+TEST_F(XFileObjectTest, FullDeviceIsAFailure)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    M2Fixtures::Model_t model = FourVertices();
+    model.textures = {{0, 0, "a.blp"}};
+    CM2Object m2;
+    CMemoryReader in(M2Fixtures::ModelBytes(model));
+    m2.Read(in);
+    CSkinObject skin;
+    CXFileObject writer;
+    EXPECT_EQ(-1, writer.Write(m2, skin, L"/dev/full"));
+}
+
+} // namespace
