@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DbcFixtures.h"
+#include "MPQDataObject.h"
+#include "MpqBuilder.h"
+#include "TableTestSupport.h"
+
+namespace {
+
+using DbcFixtures::CDbcBuilder;
+using DbcFixtures::DefinitionXml;
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command-line companion inside dir (its working directory) with
+// TMPDIR pointing into dir, so nothing it leaves behind can hide.
+Result Vellum(const CTempDir& dir, const std::string& arguments)
+{
+    std::filesystem::create_directories(dir / "tmp");
+    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + (dir / "tmp") + "' '" VELLUM_BINARY_DIR
+                                "/bin/vellum' " + arguments + " > '" + (dir / "out.txt") + "' 2> '" +
+                                (dir / "err.txt") + "'";
+    Result result;
+    const int status = std::system(command.c_str());
+    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFileBytes(dir / "out.txt");
+    result.err = ReadFileBytes(dir / "err.txt");
+    return result;
+}
+
+std::string Saved(const CGridStore& grid, GridText::Format format = GridText::Format::Saved)
+{
+    std::ostringstream out;
+    grid.Write(out, format);
+    return out.str();
+}
+
+std::string ItemsTable()
+{
+    CDbcBuilder table(5, 20);
+    table.Record().Int(1).String("Lantern").Float(2.5f).Int(5).Int(-1);
+    table.Record().Int(2).String("Staff, oak").Float(0.5f).Int(256).Int(7);
+    return table.Bytes();
+}
+
+const std::string ItemsXml =
+    DefinitionXml({{"Items.dbc", "", {{0, "integer", "ID"}, {1, "string", "Name"}, {2, "float", "Weight"}, {3, "bit", "Flags"}}}});
+
+TEST(VellumTable, PrintsWhatGridSaveWrites)
+{
+    CTempDir dir;
+    dir.Write("Items.dbc", ItemsTable());
+    dir.Write("DBCFields.xml", ItemsXml);
+    const Result result = Vellum(dir, "table Items.dbc");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, "ID,Name,Weight,Flags,Field_4;\n"
+                          "1,Lantern,2.50000,00000101B,-1;\n"
+                          "2,Staff, oak,0.500000,100000000B,7;\n");
+}
+
+TEST(VellumTable, CsvQuotesWhereNeeded)
+{
+    CTempDir dir;
+    dir.Write("Items.dbc", ItemsTable());
+    dir.Write("DBCFields.xml", ItemsXml);
+    const Result result = Vellum(dir, "table --csv Items.dbc");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "ID,Name,Weight,Flags,Field_4\r\n"
+                          "1,Lantern,2.50000,00000101B,-1\r\n"
+                          "2,\"Staff, oak\",0.500000,100000000B,7\r\n");
+}
+
+TEST(VellumTable, DefsFilesLoadAfterTheStandardOnesInOrder)
+{
+    CTempDir dir;
+    dir.Write("Items.dbc", ItemsTable());
+    dir.Write("DBCFields.xml", ItemsXml);
+    dir.Write("WDBFields.xml", DefinitionXml({{"Items.dbc", "", {{0, "integer", "FromWdbFile"}}}}));
+    dir.Write("one.xml", DefinitionXml({{"Items.dbc", "", {{0, "integer", "One"}}}}));
+    dir.Write("two.xml", DefinitionXml({{"Items.dbc", "", {{1, "integer", "Two"}}}}));
+    Result result = Vellum(dir, "table Items.dbc");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "FromWdbFile,Field_1,Field_2,Field_3,Field_4;");
+    result = Vellum(dir, "table Items.dbc --defs one.xml --defs two.xml");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "Field_0,Two,Field_2,Field_3,Field_4;");
+    result = Vellum(dir, "table Items.dbc --defs two.xml --defs one.xml");
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "One,Field_1,Field_2,Field_3,Field_4;");
+}
+
+TEST(VellumTable, FromTheArchiveLeavesNothingBehind)
+{
+    CTempDir dir;
+    CMpqBuilder archive;
+    archive.Add("DBFilesClient\\Items.DBC", ItemsTable());
+    archive.Add("DBFilesClient\\Readme.txt", "not a table");
+    ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
+    dir.Write("DBCFields.xml", DefinitionXml({{"Items.DBC", "", {{1, "string", "Name"}}}}));
+
+    const Result result = Vellum(dir, "table t.MPQ 'DBFilesClient\\Items.DBC'");
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, "Field_0,Name,Field_2,Field_3,Field_4;\n"
+                          "1,Lantern,1075838976,5,-1;\n"
+                          "2,Staff, oak,1056964608,256,7;\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+
+    const Result missing = Vellum(dir, "table t.MPQ 'DBFilesClient\\Nope.dbc'");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "vellum: Extract data failed.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+}
+
+TEST(VellumTable, MatchesTheGridStoreOnARealTable)
+{
+    CTempDir dir;
+    const std::string xml = DefinitionXml({{"ZoneMusic.dbc", "", {{0, "integer", "ID"}, {1, "string", "SetName"}}}});
+    dir.Write("DBCFields.xml", xml);
+    TableRun run;
+    run.Definitions(xml);
+    ASSERT_EQ(TableFile::Show(TableFile::TF_DBC, VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc", false, run.fields,
+                              &run.grid, &run.grid, &run.prompt),
+              0);
+    const Result result = Vellum(dir, "table '" VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc'");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, Saved(run.grid));
+    const Result csv = Vellum(dir, "table --csv '" VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc'");
+    EXPECT_EQ(csv.out, Saved(run.grid, GridText::Format::Csv));
+}
+
+struct FailureCase {
+    const char* label;
+    std::string arguments;
+    int code;
+    std::string err;   // the whole of stderr; empty: only the code is checked
+};
+
+class VellumTableFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(VellumTableFailures, ReportOneLineOrUsage)
+{
+    CTempDir dir;
+    dir.Write("Bytes.dbc", CDbcBuilder(2, 2).Record().Byte(1).Byte(2).Bytes());
+    dir.Write("cache.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Bytes());
+    dir.Write("gap.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Bytes());
+    dir.Write("short.dbc", "WDBC");
+    dir.Write("bad.xml", "<Other/>");
+    dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
+    const Result result = Vellum(dir, GetParam().arguments);
+    EXPECT_EQ(result.code, GetParam().code);
+    if (!GetParam().err.empty()) {
+        EXPECT_EQ(result.err, GetParam().err);
+    }
+    if (GetParam().code == 2) {
+        EXPECT_NE(result.err.find("usage: vellum table"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VellumTableFailures,
+    ::testing::Values(
+        FailureCase{"dbc_message", "table Bytes.dbc", 1, "vellum: DBC Field NOT defined && FieldSize != 4.\n"},
+        FailureCase{"wdb_message", "table cache.wdb", 1, "vellum: WDB field is NOT defined.\n"},
+        FailureCase{"wdb_gap", "table gap.wdb", 1, "vellum: Field is NOT defined.\n"},
+        FailureCase{"missing_file", "table nope.dbc", 1, "vellum: Parse DBC file failed.\n"},
+        FailureCase{"short_header", "table short.dbc", 1, "vellum: Parse DBC file failed.\n"},
+        FailureCase{"other_suffix", "table bad.xml", 1, ""},
+        FailureCase{"bad_defs", "table Bytes.dbc --defs bad.xml", 1, ""},
+        FailureCase{"no_arguments", "table", 2, ""},
+        FailureCase{"too_many", "table a b c.dbc", 2, ""},
+        FailureCase{"unknown_option", "table Bytes.dbc --fast", 2, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(VellumTable, GapMessageStillPrintsTheRowsSoFar)
+{
+    CTempDir dir;
+    dir.Write("gap.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Bytes());
+    dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
+    const Result result = Vellum(dir, "table gap.wdb");
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(result.out, "A,B;\n1,;\n");
+}
+
+TEST(VellumTable, HelpGoesToStdout)
+{
+    CTempDir dir;
+    const Result result = Vellum(dir, "table --help");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_NE(result.out.find("usage: vellum table"), std::string::npos);
+}
+
+std::string DumpText(const std::string& bytes)
+{
+    CMPQDataObject writer;
+    std::string text, all;
+    for (size_t at = 0; at < bytes.size(); at += 2048) {
+        const std::string chunk = bytes.substr(at, 2048);
+        writer.Format(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size(), text);
+        all += text;
+    }
+    return all;
+}
+
+std::string Bytes(size_t size)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    return bytes;
+}
+
+TEST(VellumDump, DiskFileAndArchiveEntryGiveThePageText)
+{
+    CTempDir dir;
+    const std::string bytes = Bytes(5000);
+    dir.Write("blob.bin", bytes);
+    CMpqBuilder archive;
+    archive.Add("Misc\\blob.bin", std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    archive.Add("Misc\\empty.bin", std::string());
+    ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
+
+    const Result disk = Vellum(dir, "dump --file blob.bin");
+    EXPECT_EQ(disk.code, 0);
+    EXPECT_EQ(disk.out, DumpText(bytes));
+    EXPECT_EQ(disk.out.substr(0, 9), "000000   ");
+
+    const Result entry = Vellum(dir, "dump t.MPQ 'Misc\\blob.bin'");
+    EXPECT_EQ(entry.code, 0);
+    EXPECT_EQ(entry.out, disk.out);
+
+    const Result empty = Vellum(dir, "dump t.MPQ 'Misc\\empty.bin'");
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST(VellumDump, RealFileMatchesTheWriter)
+{
+    CTempDir dir;
+    const std::string path = VELLUM_REALDATA_DIR "/dbc/CharBaseInfo.dbc";
+    const Result result = Vellum(dir, "dump --file '" + path + "'");
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, DumpText(ReadFileBytes(path)));
+    // 243 bytes: 15 full lines and a partial line of 3 bytes without a line end.
+    EXPECT_EQ(result.out.substr(result.out.rfind('\n') + 1, 9), "0000F0   ");
+}
+
+TEST(VellumDump, Failures)
+{
+    CTempDir dir;
+    CMpqBuilder archive;
+    archive.Add("a.txt", "a");
+    ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
+    EXPECT_EQ(Vellum(dir, "dump --file nope.bin").err, "vellum: Open file failed.\n");
+    EXPECT_EQ(Vellum(dir, "dump --file .").code, 1);
+    EXPECT_EQ(Vellum(dir, "dump t.MPQ b.txt").code, 1);
+    EXPECT_EQ(Vellum(dir, "dump nope.MPQ a.txt").code, 1);
+    EXPECT_EQ(Vellum(dir, "dump t.MPQ").code, 2);
+    EXPECT_EQ(Vellum(dir, "dump --file a b").code, 2);
+}
+
+} // namespace
