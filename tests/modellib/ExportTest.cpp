@@ -1,0 +1,133 @@
+// End to end through the shipped library (with the real texture library)
+// and through "vellum m2x": the demo cube and its textures.
+#include "DemoContent.h"
+#include "ModelObject.h"
+#include "ModelTestSupport.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const CubeModel = "Creature\\DemoCube\\DemoCube.m2";
+
+struct Run_t {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Run_t Vellum(const CTempDir& dir, const std::vector<std::string>& args)
+{
+    std::string command = std::string("'") + VELLUM_BINARY_DIR + "/bin/vellum'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " >'" + (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
+    Run_t run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadFileBytes(dir / "stdout.txt");
+    run.err = ReadFileBytes(dir / "stderr.txt");
+    return run;
+}
+
+class ExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(data);
+        CMpqBuilder demo;
+        DemoContent::AddModels(demo);
+        std::string error;
+        ASSERT_TRUE(demo.Write(archive, &error)) << error;
+    }
+
+    CTempDir dir;
+    const std::string data = dir / "Data";
+    const std::string archive = dir / "Data/demo.MPQ";
+};
+
+bool IsPNG(const std::string& bytes, uint32_t width)
+{
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return false;
+    const auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])); };
+    return (byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19)) == width;
+}
+
+TEST_F(ExportTest, DemoCubeExportsWithPNGTextures)
+{
+    fs::create_directories(dir / "lib");
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(archive), Wide(CubeModel)));
+    ASSERT_EQ(0, model.ToXFile(Wide(dir / "lib/DemoCube.m2.x")));
+    const std::string x = ReadFileBytes(dir / "lib/DemoCube.m2.x");
+    EXPECT_EQ(0u, x.find("xof 0303txt 0032\nMaterial Material0 {\n"));
+    EXPECT_NE(std::string::npos, x.find("    \"DemoCubeSide.blp.PNG\";\n"));
+    EXPECT_NE(std::string::npos, x.find("    \"DemoCubeTop.blp.PNG\";\n"));
+    EXPECT_NE(std::string::npos, x.find("Frame Frame0_0 {"));
+    EXPECT_NE(std::string::npos, x.find("Frame Frame0_1 {"));
+    EXPECT_NE(std::string::npos, x.find("      { Material1}\n"));
+    EXPECT_TRUE(IsPNG(ReadFileBytes(dir / "lib/DemoCubeSide.blp.PNG"), 64));
+    EXPECT_TRUE(IsPNG(ReadFileBytes(dir / "lib/DemoCubeTop.blp.PNG"), 64));
+}
+
+TEST_F(ExportTest, CommandWritesTheSameFilesAsTheLibrary)
+{
+    fs::create_directories(dir / "lib");
+    fs::create_directories(dir / "cli");
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(archive), Wide(CubeModel)));
+    ASSERT_EQ(0, model.ToXFile(Wide(dir / "lib/cube.x")));
+
+    const Run_t run = Vellum(dir, {"m2x", data, archive, CubeModel, dir / "cli/cube.x"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    for (const char* file : {"cube.x", "DemoCubeSide.blp.PNG", "DemoCubeTop.blp.PNG"}) {
+        SCOPED_TRACE(file);
+        const std::string expected = ReadFileBytes(dir / (std::string("lib/") + file));
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(expected, ReadFileBytes(dir / (std::string("cli/") + file)));
+    }
+}
+
+TEST_F(ExportTest, CommandReportsEachFailureOnOneLine)
+{
+    struct Case_t {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const Case_t cases[] = {
+        {"missing data directory", {"m2x", dir / "none", archive, CubeModel, dir / "a.x"}, 1,
+         "vellum: cannot list data directory "},
+        {"missing archive", {"m2x", data, dir / "none.MPQ", CubeModel, dir / "a.x"}, 1, "vellum: cannot load model "},
+        {"model without a dot", {"m2x", data, archive, "Creature\\DemoCube\\DemoCube", dir / "a.x"}, 1,
+         "vellum: cannot load model "},
+        {"unwritable output", {"m2x", data, archive, CubeModel, dir / "none/a.x"}, 1, "vellum: cannot write "},
+        {"too few arguments", {"m2x", data, archive, CubeModel}, 2, "usage: vellum m2x"},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run_t run = Vellum(dir, c.args);
+        EXPECT_EQ(c.exitCode, run.exitCode);
+        EXPECT_EQ(0u, run.err.find(c.message)) << run.err;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line";
+        }
+    }
+    const Run_t help = Vellum(dir, {"m2x", "--help"});
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_EQ(0u, help.out.find("usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT.x"));
+}
+
+} // namespace
