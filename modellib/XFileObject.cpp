@@ -5,6 +5,7 @@
 #include "SkinObject.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <memory>
 
@@ -18,6 +19,22 @@ const size_t StreamBufferSize = 1 << 20;
 const char* Separator(size_t i, size_t count)
 {
     return i + 1 < count ? "," : ";";
+}
+
+// A float exactly as a stream at precision 6 in default notation writes it
+// (as printf's %.6g), without the stream's formatting machinery, which
+// dominates the time of a large export.
+struct Float {
+    float value;
+};
+
+std::ostream& operator<<(std::ostream& out, Float f)
+{
+    char text[32];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), f.value, std::chars_format::general, 6);
+    if (result.ec != std::errc())
+        return out << static_cast<double>(f.value);
+    return out.write(text, result.ptr - text);
 }
 } // namespace
 
@@ -142,14 +159,14 @@ void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex
         << I2 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
         const vec3d& p = vertices[fv + v].position;
-        out << I2 << p.x << ';' << p.y << ';' << p.z << ';' << Separator(v, vc) << '\n';
+        out << I2 << Float{p.x} << ';' << Float{p.y} << ';' << Float{p.z} << ';' << Separator(v, vc) << '\n';
     }
     faces(I2);
 
     out << I2 << "MeshNormals { \n" << I3 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
         const vec3d& n = vertices[fv + v].normal;
-        out << I3 << n.x << ';' << n.y << ';' << n.z << ';' << Separator(v, vc) << '\n';
+        out << I3 << Float{n.x} << ';' << Float{n.y} << ';' << Float{n.z} << ';' << Separator(v, vc) << '\n';
     }
     faces(I3);
     out << I2 << "}\n";
@@ -157,7 +174,7 @@ void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex
     out << I2 << "MeshTextureCoords {\n" << I3 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
         const vec2d& uv = vertices[fv + v].texCoord;
-        out << I3 << uv.x << ';' << uv.y << ';' << Separator(v, vc) << '\n';
+        out << I3 << Float{uv.x} << ';' << Float{uv.y} << ';' << Separator(v, vc) << '\n';
     }
     out << I2 << "}\n";
 

@@ -6,7 +6,10 @@
 #include "SkinObject.h"
 #include "XFileObject.h"
 
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,41 @@ TEST_F(XFileObjectTest, SmallModelGivesTheHandCheckedText)
     const std::string expected = ReadFileBytes(std::string(MODELLIB_TEST_DATA) + "/small.x");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(expected, Export(model, skin));
+}
+
+// Positions, normals and coordinates read exactly as a stream at precision 6
+// in default notation writes them, for every kind of float.
+TEST_F(XFileObjectTest, FloatsAreWrittenAsAStreamWritesThemAtPrecisionSix)
+{
+    std::vector<float> values = {0.0f, -0.0f, 0.5f, 2.0f, 1.5f, -2.0f, 0.125f, 1e-4f, 9.99999e-5f, 1e-5f, 123456.0f,
+                                 999999.0f, 999999.5f, 1e6f, 1234567.0f, 1.0f / 3, -1e-30f, 3.4e38f,
+                                 std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    uint32_t state = 12345;
+    while (values.size() < 3 * 20000) {
+        state = state * 1664525u + 1013904223u;
+        float value = 0;
+        std::memcpy(&value, &state, 4);
+        values.push_back(value);
+    }
+    M2Fixtures::Model_t model;
+    for (size_t i = 0; i + 3 <= values.size(); i += 3)
+        model.vertices.push_back(Vertex(values[i], values[i + 1], values[i + 2], 0, 0, 0, 0, 0));
+    M2Fixtures::Skin_t skin;
+    skin.subMeshes = {{0, 0, static_cast<uint16_t>(model.vertices.size()), 0, 0}};
+    const std::string text = Export(model, skin);
+
+    std::ostringstream expected;
+    expected.precision(6);
+    expected << "  Mesh {\n    " << model.vertices.size() << ";\n";
+    for (size_t v = 0; v < model.vertices.size(); ++v) {
+        const float* p = model.vertices[v].position;
+        expected << "    " << p[0] << ';' << p[1] << ';' << p[2] << ';' << (v + 1 < model.vertices.size() ? "," : ";")
+                 << '\n';
+    }
+    const size_t at = text.find("  Mesh {\n");
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_EQ(expected.str(), text.substr(at, expected.str().size()));
 }
 
 TEST_F(XFileObjectTest, TextureReferencesUseThePlainNameAndSkipUnusableOnes)
