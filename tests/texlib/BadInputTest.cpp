@@ -5,6 +5,8 @@
 #include "BlpFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <jpeglib.h>
 
 #include <cstdlib>
@@ -146,6 +148,11 @@ const HeaderCase_t HeaderCases[] = {
      [](Bytes& b) { for (size_t i = 160; i < 160 + GetLe32(b, 156); ++i) b[i] = 0x55; }, Blp::ErrorCorrupt},
 };
 
+void PrintTo(const HeaderCase_t& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HeaderTest : public ::testing::TestWithParam<HeaderCase_t> {};
 
 TEST_P(HeaderTest, IsRefusedWithItsReason)
@@ -193,7 +200,7 @@ Bytes ThreeComponentJpeg(uint32_t width, uint32_t height)
 TEST(BadJpeg, ThreeComponentContentIsUnsupported)
 {
     const Bytes jpeg = ThreeComponentJpeg(8, 8);
-    Bytes bytes(160, 0);
+    Bytes bytes(160 + jpeg.size(), 0);
     std::memcpy(bytes.data(), "BLP1", 4);
     PutLe32(bytes, 8, 8);
     PutLe32(bytes, 12, 8);
@@ -201,7 +208,7 @@ TEST(BadJpeg, ThreeComponentContentIsUnsupported)
     PutLe32(bytes, 156, 0);
     PutLe32(bytes, Blp1MipOffsetAt, 160);
     PutLe32(bytes, Blp1MipSizeAt, static_cast<uint32_t>(jpeg.size()));
-    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+    std::copy(jpeg.begin(), jpeg.end(), bytes.begin() + 160);
     EXPECT_EQ(DecodeExact(bytes), Blp::ErrorUnsupported);
 }
 

@@ -37,7 +37,8 @@ inline std::vector<uint8_t> MakeBlp2(uint8_t compression, uint8_t alphaDepth, ui
     bytes[11] = 0;
     PutLe32(bytes, 12, width);
     PutLe32(bytes, 16, height);
-    std::memcpy(bytes.data() + 148, palette.data(), palette.size() < 1024 ? palette.size() : 1024);
+    if (!palette.empty())
+        std::memcpy(bytes.data() + 148, palette.data(), palette.size() < 1024 ? palette.size() : 1024);
     PutLe32(bytes, Blp2MipOffsetAt, static_cast<uint32_t>(bytes.size()));
     PutLe32(bytes, Blp2MipSizeAt, static_cast<uint32_t>(level.size()));
     bytes.insert(bytes.end(), level.begin(), level.end());
@@ -54,7 +55,8 @@ inline std::vector<uint8_t> MakeBlp1Palette(uint32_t alphaBits, uint32_t width, 
     PutLe32(bytes, 12, width);
     PutLe32(bytes, 16, height);
     PutLe32(bytes, 20, alphaBits ? 4 : 5);
-    std::memcpy(bytes.data() + 156, palette.data(), palette.size() < 1024 ? palette.size() : 1024);
+    if (!palette.empty())
+        std::memcpy(bytes.data() + 156, palette.data(), palette.size() < 1024 ? palette.size() : 1024);
     PutLe32(bytes, Blp1MipOffsetAt, static_cast<uint32_t>(bytes.size()));
     PutLe32(bytes, Blp1MipSizeAt, static_cast<uint32_t>(level.size()));
     bytes.insert(bytes.end(), level.begin(), level.end());

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -99,6 +101,11 @@ Bytes Damaged()
     blp[20] = 0xFF;
     blp[23] = 0x7F;   // top level far past the end
     return blp;
+}
+
+void PrintTo(const FailureCase_t& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class ConvertFailureTest : public ::testing::TestWithParam<FailureCase_t> {};

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,11 @@ Bytes Expected(const Bytes& picture, const EncodingCase_t& c)
         }
     }
     return out;
+}
+
+void PrintTo(const EncodingCase_t& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 class EncodingTest : public ::testing::TestWithParam<EncodingCase_t> {};

@@ -7,6 +7,8 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <squish.h>
 
 #include <filesystem>
@@ -75,6 +77,11 @@ const ReferenceCase_t ReferenceCases[] = {
     {"warcraftrs_test_simple_without_alpha.blp", "warcraftrs_test_image_source.png", 0, false},
     {"warcraftrs_test_rect_with_alpha.blp", "warcraftrs_test_image_source_rect.png", 0, true},
 };
+
+void PrintTo(const ReferenceCase_t& c, std::ostream* os)
+{
+    *os << c.blp;
+}
 
 class ReferenceTest : public ::testing::TestWithParam<ReferenceCase_t> {};
 
