@@ -48,7 +48,7 @@ CDBCFieldDialog::CDBCFieldDialog(wxWindow* parent, wxWindowID id, const wxString
     leftPanel->SetSizer(leftSizer);
     auto* rightSizer = new wxBoxSizer(wxVERTICAL);
     rightSizer->Add(fieldList, 1, wxEXPAND);
-    rightSizer->Add(noteText, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    rightSizer->Add(noteText, 0, wxEXPAND);
     rightPanel->SetSizer(rightSizer);
     splitter->SplitVertically(leftPanel, rightPanel, 135);
 

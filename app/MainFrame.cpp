@@ -1,0 +1,225 @@
+#include "MainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/combobox.h>
+#include <wx/imaglist.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/toolbook.h>
+#include <wx/treectrl.h>
+
+#include "NotebookDataPanel.h"
+#include "ToolbarBitmaps.h"
+#include "WxTreeControl.h"
+#include "WxUserPrompt.h"
+
+const char* const CMainFrame::CacheDirectory = "cache/";
+const char* const CMainFrame::DBCFieldFile = "DBCFields.xml";
+const char* const CMainFrame::WDBFieldFile = "WDBFields.xml";
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_MENU(ID_MENU_EXIT, CMainFrame::OnMenuExit)
+    EVT_MENU(ID_MENU_ABOUT, CMainFrame::OnMenuAbout)
+    EVT_MENU(ID_TOOL_OPEN, CMainFrame::OnToolOpen)
+    EVT_MENU(ID_TOOL_RELOAD, CMainFrame::OnToolReload)
+    EVT_TREE_SEL_CHANGED(ID_TREE, CMainFrame::OnTreeSelChanged)
+    EVT_TREE_ITEM_RIGHT_CLICK(ID_TREE, CMainFrame::OnTreeItemRightClick)
+    EVT_TREE_ITEM_MENU(ID_TREE, CMainFrame::OnTreeItemMenu)
+    EVT_TREE_ITEM_ACTIVATED(ID_TREE, CMainFrame::OnTreeItemActivated)
+    EVT_BUTTON(301, CMainFrame::OnExportButton)
+    EVT_TOOLBOOK_PAGE_CHANGED(ID_BOOK, CMainFrame::OnBookPageChanged)
+    EVT_TOOLBOOK_PAGE_CHANGING(ID_BOOK, CMainFrame::OnBookPageChanging)
+    EVT_MENU(ID_MENU_TREE_CATEGORY, CMainFrame::OnMenuTreeStyle)
+    EVT_MENU(ID_MENU_TREE_DIRECTORY, CMainFrame::OnMenuTreeStyle)
+    EVT_MENU(ID_MENU_PARSE_DBC, CMainFrame::OnMenuParseDBC)
+    EVT_MENU(ID_MENU_PARSE_BLP, CMainFrame::OnMenuParseBLP)
+    EVT_MENU(ID_MENU_PARSE_WAVE, CMainFrame::OnMenuParseWave)
+    EVT_MENU(ID_MENU_PARSE_WDB, CMainFrame::OnMenuParseWDB)
+    EVT_MENU(ID_MENU_DUMP_FILE, CMainFrame::OnMenuDumpFile)
+    EVT_MENU(ID_MENU_LOAD_FIELD_CONFIG, CMainFrame::OnMenuLoadFieldConfig)
+    EVT_MENU(ID_MENU_VIEW_FIELD_CONFIG, CMainFrame::OnMenuViewFieldConfig)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                       const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style, wxT("frame"))
+{
+    ownPrompt.reset(new CWxUserPrompt(this));
+    prompt = ownPrompt.get();
+
+    splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxNO_BORDER,
+                                    wxT("splitter"));
+    rightPanel = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
+                             wxT("panel"));
+    staticLine = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL,
+                                  wxT("staticLine"));
+    leftPanel = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
+                            wxT("panel"));
+    SetTitle(wxT("wxVellum(debug)"));
+    SetSize(653, 477);
+
+    imageList = new wxImageList(16, 16, true, 1);
+    imageList->Add(wxArtProvider::GetIcon(wxART_NEW, wxART_OTHER, wxSize(16, 16)));
+
+    CreateMenus();
+    CreateToolbar();
+
+    CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, wxT("status_line"));
+    const int widths[2] = {-1, 100};
+    SetStatusWidths(2, widths);
+    SetStatusText(wxT("Hint"), 0);
+    SetStatusText(wxT("FileNum"), 1);
+
+    treeCtrl = new wxTreeCtrl(leftPanel, ID_TREE, wxDefaultPosition, wxDefaultSize,
+                              wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxRAISED_BORDER,
+                              wxDefaultValidator, wxT("treeCtrl"));
+    book = new wxToolbook(rightPanel, ID_BOOK, wxDefaultPosition, wxDefaultSize, wxBK_TOP, wxEmptyString);
+    book->SetImageList(imageList);
+
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    frameSizer->Add(staticLine, 0, wxEXPAND);
+    frameSizer->Add(splitter, 1, wxEXPAND);
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    leftSizer->Add(treeCtrl, 1, wxEXPAND);
+    leftPanel->SetSizer(leftSizer);
+    auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+    rightSizer->Add(book, 1, wxEXPAND);
+    rightPanel->SetSizer(rightSizer);
+    SetSizer(frameSizer);
+    splitter->SplitVertically(leftPanel, rightPanel, 195);
+    splitter->SetMinimumPaneSize(100);
+    Layout();
+    Centre(wxBOTH);
+
+    treeView.reset(new CWxTreeControl(treeCtrl));
+    treeObject.Attach(treeView.get());
+
+    // The viewer book: "Information" is page 0 and "Data Dump" page 1 from
+    // the start; the dump steps rely on that.
+    panelManager.SetNotebook(book);
+    panelManager.SetPrompt(prompt);
+    panelManager.ShowPanel(PT_INFO, true);
+    panelManager.ShowPanel(PT_DATA, false);
+    InitDumpWriter();
+    LoadFieldDefinitions();
+}
+
+CMainFrame::~CMainFrame()
+{
+    DestroyFieldDialog();
+    // The book may still refer to the list while it is destroyed with the
+    // frame's children, so it goes after them.
+    book->SetImageList(nullptr);
+    delete imageList;
+}
+
+void CMainFrame::CreateMenus()
+{
+    auto* file = new wxMenu;
+    file->Append(ID_MENU_EXIT, wxT("E&xit"), wxT("Exit Vellum program..."));
+
+    auto* view = new wxMenu;
+    view->AppendRadioItem(ID_MENU_TREE_DIRECTORY, wxT("Tree Style:&Directory"),
+                          wxT("Use directory style to display the tree.."));
+    view->AppendRadioItem(ID_MENU_TREE_CATEGORY, wxT("Tree Style:&Category"),
+                          wxT("Use category style to display the tree.."));
+
+    auto* parse = new wxMenu;
+    parse->Append(ID_MENU_PARSE_DBC, wxT("Parse &DBC.."), wxT("Parse DBC file..."));
+    parse->Append(ID_MENU_PARSE_BLP, wxT("Parse &BLP.."), wxT("Parse BLP file..."));
+    parse->Append(ID_MENU_PARSE_WAVE, wxT("Parse &Wave.."), wxT("Parse Wave/MP3 file..."));
+    parse->Append(ID_MENU_PARSE_WDB, wxT("Parse WDB.."), wxT("Parse extern WDB file..."));
+    parse->AppendSeparator();
+    parse->Append(ID_MENU_DUMP_FILE, wxT("Dump File.."), wxT("Dump file data..."));
+
+    auto* setting = new wxMenu;
+    setting->Append(ID_MENU_LOAD_FIELD_CONFIG, wxT("&Load DBC/WDB Configuration.."),
+                    wxT("Load DBC/WDB field configuration file..."));
+    setting->AppendSeparator();
+    setting->Append(ID_MENU_VIEW_FIELD_CONFIG, wxT("&View DBC/WDB Configuration.."),
+                    wxT("View DBC/WDB field configuration info..."));
+
+    auto* help = new wxMenu;
+    help->Append(ID_MENU_ABOUT, wxT("&About"), wxT("About this program.."));
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, wxT("&File"));
+    bar->Append(view, wxT("&View"));
+    bar->Append(parse, wxT("&Parse"));
+    bar->Append(setting, wxT("&Setting"));
+    bar->Append(help, wxT("&Help"));
+    SetMenuBar(bar);
+}
+
+void CMainFrame::CreateToolbar()
+{
+    wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE | wxTB_TEXT, wxID_ANY,
+                                       wxT("toolbar"));
+    const wxBitmap open = ToolbarBitmaps::Open();
+    const wxBitmap reload = ToolbarBitmaps::Reload();
+    toolbar->SetToolBitmapSize(open.GetSize());
+    toolbar->AddTool(ID_TOOL_OPEN, wxT("Open"), open, wxNullBitmap, wxITEM_NORMAL, wxT("Open file.."),
+                     wxT("Open a MPQ file.."));
+    toolbar->AddSeparator();
+    toolbar->AddTool(ID_TOOL_RELOAD, wxT("Reload"), reload, wxNullBitmap, wxITEM_NORMAL, wxT("Reload the file.."),
+                     wxT("Reload the MPQ file.."));
+    toolbar->AddSeparator();
+    toolbar->AddControl(new wxStaticText(toolbar, wxID_ANY, wxT("Filter : "), wxDefaultPosition, wxDefaultSize,
+                                         wxALIGN_RIGHT, wxT("staticText")));
+    const wxString items[] = {wxT("*.*"), wxT("*.blp"), wxT("*.dbc"), wxT("*.wav"), wxT("*.mp3"), wxT("*.m2")};
+    filterCombo = new wxComboBox(toolbar, ID_FILTER, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 WXSIZEOF(items), items, wxCB_DROPDOWN, wxDefaultValidator, wxT("comboBox"));
+    toolbar->AddControl(filterCombo);
+    toolbar->Realize();
+}
+
+void CMainFrame::SetPrompt(CUserPrompt* userPrompt)
+{
+    prompt = userPrompt ? userPrompt : ownPrompt.get();
+    panelManager.SetPrompt(prompt);
+    for (int type = PT_INFO; type <= PT_WDB; ++type)
+        if (CNotebookPanel* panel = panelManager.GetPanel(static_cast<PanelType>(type)))
+            panel->SetPrompt(prompt);
+}
+
+wxString CMainFrame::Mask() const
+{
+    const wxString text = filterCombo->GetValue();
+    return text.empty() ? wxString(wxT("*.*")) : text;
+}
+
+void CMainFrame::OnMenuExit(wxCommandEvent& event)
+{
+    Close(false);
+    event.Skip();
+}
+
+void CMainFrame::OnMenuAbout(wxCommandEvent& event)
+{
+    wxMessageBox(wxT("Vellum - a viewer for the MPQ archives of a game client.\n"
+                     "Written by the Vellum team."),
+                 wxT("Vellum(Develop version)"), wxOK | wxCENTRE);
+    event.Skip();
+}
+
+void CMainFrame::OnTreeItemRightClick(wxTreeEvent& event)
+{
+    event.Skip();
+}
+
+void CMainFrame::OnTreeItemMenu(wxTreeEvent& event)
+{
+    event.Skip();
+}
+
+void CMainFrame::OnBookPageChanging(wxBookCtrlEvent& event)
+{
+    event.Skip();
+}

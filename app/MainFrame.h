@@ -1,0 +1,161 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <wx/frame.h>
+
+#include "ArchiveReceiver.h"
+#include "MPQDBCFieldManager.h"
+#include "MPQDataObject.h"
+#include "MPQTreeObject.h"
+#include "NotebookPanelManager.h"
+#include "VellumObject.h"
+
+class wxBookCtrlEvent;
+class wxComboBox;
+class wxImageList;
+class wxPanel;
+class wxSplitterWindow;
+class wxStaticLine;
+class wxToolbook;
+class wxTreeCtrl;
+class wxTreeEvent;
+class CUserPrompt;
+class CWxTreeControl;
+class CDBCFieldDialog;
+
+// The main window: the archive's file tree on the left, the book of viewer
+// pages on the right, menus, toolbar with the filter, and a status bar.
+class CMainFrame : public wxFrame, public CArchiveReceiver {
+public:
+    enum {
+        ID_MENU_EXIT = 101,
+        ID_MENU_ABOUT = 102,
+        ID_MENU_PARSE_DBC = 103,
+        ID_MENU_TREE_CATEGORY = 105,
+        ID_MENU_TREE_DIRECTORY = 106,
+        ID_MENU_LOAD_FIELD_CONFIG = 107,
+        ID_MENU_PARSE_BLP = 108,
+        ID_MENU_PARSE_WAVE = 109,
+        ID_MENU_VIEW_FIELD_CONFIG = 110,
+        ID_MENU_PARSE_WDB = 111,
+        ID_MENU_DUMP_FILE = 112,
+        ID_TOOL_OPEN = 201,
+        ID_TOOL_RELOAD = 202,
+        ID_TREE = 1101,
+        ID_BOOK = 1102,
+        ID_FILTER = 1103,
+    };
+
+    // Fixed paths, relative to the working directory.
+    static const char* const CacheDirectory;
+    static const char* const DBCFieldFile;
+    static const char* const WDBFieldFile;
+
+    CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
+    ~CMainFrame() override;
+
+    virtual void OnMenuExit(wxCommandEvent& event);
+    virtual void OnMenuAbout(wxCommandEvent& event);
+    virtual void OnToolOpen(wxCommandEvent& event);
+    virtual void OnToolReload(wxCommandEvent& event);
+    virtual void OnTreeSelChanged(wxTreeEvent& event);
+    virtual void OnTreeItemRightClick(wxTreeEvent& event);
+    virtual void OnTreeItemMenu(wxTreeEvent& event);
+    virtual void OnTreeItemActivated(wxTreeEvent& event);
+    virtual void OnBookPageChanged(wxBookCtrlEvent& event);
+    virtual void OnExportButton(wxCommandEvent& event);
+    virtual void OnBookPageChanging(wxBookCtrlEvent& event);
+    virtual void OnMenuTreeStyle(wxCommandEvent& event);
+    virtual void OnMenuParseDBC(wxCommandEvent& event);
+    virtual void OnMenuParseBLP(wxCommandEvent& event);
+    virtual void OnMenuParseWave(wxCommandEvent& event);
+    virtual void OnMenuParseWDB(wxCommandEvent& event);
+    virtual void OnMenuDumpFile(wxCommandEvent& event);
+    virtual void OnMenuLoadFieldConfig(wxCommandEvent& event);
+    virtual void OnMenuViewFieldConfig(wxCommandEvent& event);
+
+    int LoadArchive(const wxString& path, const wxString& mask);
+
+    // Selection, dump and export.
+    void ShowItemInfo(TreeItem item);
+    void DumpItem(const MPQData::TFileData* record);
+    void ExportItem(TreeItem item);
+
+    // Viewing entries and loose files.
+    int OpenItem(TreeItem item);
+    int ExtractToCache(const std::string& entryName, std::string& localPath);
+    int ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
+    int ShowWDBFile(const std::string& path);
+    int ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
+    int ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
+    int ShowModelFile(const std::string& archivePath, const std::string& entryName);
+    // The viewer actions of the dispatch, one per kind of entry.
+    int ViewTableEntry(const MPQData::TFileData& record);
+    int ViewTextureEntry(const MPQData::TFileData& record);
+    int ViewSoundEntry(const MPQData::TFileData& record);
+    int ViewModelEntry(const MPQData::TFileData& record);
+    // The folder handed to the model library: the one holding the open archive.
+    std::string ModelDataDirectory() const;
+
+    // Scan and read reports.
+    void OnArchScanBegin(const std::string& archiveName) override;
+    void OnArchScanItem(const MPQData::TFileData& record, int ordinal) override;
+    void OnArchScanEnd(int count) override;
+    void OnFileReadBegin(const std::string& name) override;
+    void OnFileReadData(const unsigned char* bytes, int length) override;
+    void OnFileReadEnd() override;
+
+    // The filter text, or "*.*" when it is empty.
+    wxString Mask() const;
+
+    // Messages, questions and file dialogs go through this; tests script it.
+    void SetPrompt(CUserPrompt* userPrompt);
+    CUserPrompt& Prompt() const { return *prompt; }
+
+    // For tests.
+    wxTreeCtrl* TreeCtrl() const { return treeCtrl; }
+    wxToolbook* Book() const { return book; }
+    wxComboBox* FilterCombo() const { return filterCombo; }
+    CNotebookPanelManager& Panels() { return panelManager; }
+    CMPQTreeObject& Tree() { return treeObject; }
+    CMPQDBCFieldManager& Fields() { return fieldManager; }
+    CDBCFieldDialog* FieldDialog() const { return fieldDialog; }
+    CVellumObject& Archive() { return archiveObject; }
+    TreeItem CurrentItem() const { return currentItem; }
+
+private:
+    void CreateMenus();
+    void CreateToolbar();
+    void ShowOpenDialog();
+    void InitDumpWriter();
+    void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
+                       int (CMainFrame::*show)(const std::string&, const std::string&, bool), const char* failure);
+    int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
+    void LoadFieldDefinitions();
+    void DestroyFieldDialog();
+
+    wxStaticLine* staticLine = nullptr;
+    wxTreeCtrl* treeCtrl = nullptr;
+    wxPanel* leftPanel = nullptr;
+    wxToolbook* book = nullptr;
+    wxPanel* rightPanel = nullptr;
+    wxSplitterWindow* splitter = nullptr;
+    wxComboBox* filterCombo = nullptr;
+    wxImageList* imageList = nullptr;
+    TreeItem currentItem = 0;
+
+    CVellumObject archiveObject;
+    CMPQTreeObject treeObject;
+    CMPQDataObject dumpWriter;
+    CNotebookPanelManager panelManager;
+    CMPQDBCFieldManager fieldManager;
+    CDBCFieldDialog* fieldDialog = nullptr;
+
+    std::unique_ptr<CWxTreeControl> treeView;
+    std::unique_ptr<CUserPrompt> ownPrompt;
+    CUserPrompt* prompt = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

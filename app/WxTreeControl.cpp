@@ -1,0 +1,67 @@
+#include "WxTreeControl.h"
+
+#include <wx/treectrl.h>
+
+#include "WxText.h"
+
+namespace {
+const long RepaintIntervalMs = 200;
+}
+
+TreeItem CWxTreeControl::ToItem(const wxTreeItemId& id)
+{
+    return reinterpret_cast<TreeItem>(id.GetID());
+}
+
+wxTreeItemId CWxTreeControl::ToId(TreeItem item)
+{
+    return wxTreeItemId(reinterpret_cast<void*>(item));
+}
+
+void CWxTreeControl::DeleteAllItems()
+{
+    tree->DeleteAllItems();
+    root = 0;
+    rootText.clear();
+}
+
+TreeItem CWxTreeControl::AddRoot(const std::string& text)
+{
+    root = ToItem(tree->AddRoot(WxText::ToWx(text)));
+    rootText = text;
+    sinceRepaint.Start();
+    return root;
+}
+
+TreeItem CWxTreeControl::AppendItem(TreeItem parent, const std::string& text)
+{
+    return ToItem(tree->AppendItem(ToId(parent), WxText::ToWx(text)));
+}
+
+std::string CWxTreeControl::GetItemText(TreeItem item) const
+{
+    // The root holds the archive path as given: keep its bytes exactly.
+    if (item == root)
+        return rootText;
+    return WxText::FromWx(tree->GetItemText(ToId(item)));
+}
+
+void CWxTreeControl::SetItemText(TreeItem item, const std::string& text)
+{
+    if (item == root)
+        rootText = text;
+    tree->SetItemText(ToId(item), WxText::ToWx(text));
+}
+
+void CWxTreeControl::Expand(TreeItem item)
+{
+    tree->Expand(ToId(item));
+}
+
+void CWxTreeControl::Update()
+{
+    if (sinceRepaint.Time() < RepaintIntervalMs)
+        return;
+    tree->Update();
+    sinceRepaint.Start();
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "UserPrompt.h"
+
+class wxWindow;
+
+// The real prompt: toolkit message boxes and file dialogs.
+class CWxUserPrompt : public CUserPrompt {
+public:
+    explicit CWxUserPrompt(wxWindow* parent) : parent(parent) {}
+
+    void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& caption, const std::string& text) override;
+    bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override;
+    bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override;
+
+private:
+    bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path);
+    wxWindow* parent;
+};

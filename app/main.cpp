@@ -1,0 +1,3 @@
+#include "wxVellumApp.h"
+
+wxIMPLEMENT_APP(CwxVellumApp);

@@ -1,0 +1,9 @@
+#pragma once
+#include <wx/app.h>
+
+// The application object: creates and shows the main window; an archive
+// named on the command line is opened as the "Open" tool would.
+class CwxVellumApp : public wxApp {
+public:
+    bool OnInit() override;
+};

@@ -1,0 +1,20 @@
+#include "NotebookPanel.h"
+
+CNotebookPanel::CNotebookPanel(wxWindow* parent, PanelType type, const wxString& title, int image)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      type(type), title(title), image(image)
+{
+}
+
+CNotebookPanel::~CNotebookPanel() = default;
+
+void CNotebookPanel::ShowFileName(const wxString&) {}
+
+int CNotebookPanel::Build()
+{
+    if (CreateControls() != 0)
+        return -1;
+    if (LayoutControls() != 0)
+        return -1;
+    return 0;
+}

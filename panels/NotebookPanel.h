@@ -1,0 +1,45 @@
+#pragma once
+#include <wx/panel.h>
+
+class CUserPrompt;
+
+// The kinds of viewer page; the values key the panel manager's map.
+enum PanelType {
+    PT_INFO = 0,
+    PT_DATA = 1,
+    PT_DBC = 2,
+    PT_BLP = 3,
+    PT_WAVE = 4,
+    PT_M2 = 5,
+    PT_WDB = 6,
+};
+
+// Base of the viewer pages: a panel that knows its kind and page title and
+// builds its controls in two steps.
+class CNotebookPanel : public wxPanel {
+public:
+    CNotebookPanel(wxWindow* parent, PanelType type, const wxString& title, int image);
+    ~CNotebookPanel() override;
+
+    virtual void ShowFileName(const wxString& name);
+    virtual int CreateControls() = 0;
+    virtual int LayoutControls() = 0;
+
+    int Build();
+
+    PanelType Type() const { return type; }
+    const wxString& Title() const { return title; }
+    int Image() const { return image; }
+
+    // Where the page's own messages and dialogs go; the main window's prompt.
+    void SetPrompt(CUserPrompt* userPrompt) { prompt = userPrompt; }
+
+protected:
+    CUserPrompt* Prompt() const { return prompt; }
+
+private:
+    PanelType type;
+    wxString title;
+    int image;
+    CUserPrompt* prompt = nullptr;
+};

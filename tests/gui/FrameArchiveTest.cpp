@@ -1,0 +1,124 @@
+#include "FrameFixture.h"
+#include "MpqBuilder.h"
+
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+namespace {
+
+class FrameArchiveTest : public FrameTest {
+protected:
+    std::string BuildArchive(const std::string& name, const std::vector<std::string>& entries)
+    {
+        CMpqBuilder builder;
+        for (const auto& entry : entries)
+            builder.Add(entry, "data of " + entry);
+        const std::string path = work / name;
+        EXPECT_TRUE(builder.Write(path));
+        return path;
+    }
+    wxString RootLabel() { return frame->TreeCtrl()->GetItemText(frame->TreeCtrl()->GetRootItem()); }
+    wxString Status(int field) { return frame->GetStatusBar()->GetStatusText(field); }
+};
+
+TEST_F(FrameArchiveTest, StartsEmptyWithTheTwoPagesAndItsFixedTexts)
+{
+    EXPECT_EQ(frame->GetTitle(), wxT("wxVellum(debug)"));
+    EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
+    EXPECT_EQ(Status(0), wxT("Hint"));
+    EXPECT_EQ(Status(1), wxT("FileNum"));
+    ASSERT_EQ(frame->Book()->GetPageCount(), 2u);
+    EXPECT_EQ(frame->Book()->GetPageText(0), wxT("Information"));
+    EXPECT_EQ(frame->Book()->GetPageText(1), wxT("Data Dump"));
+    EXPECT_EQ(frame->Book()->GetSelection(), 0);
+    EXPECT_EQ(frame->FilterCombo()->GetCount(), 6u);
+    EXPECT_EQ(frame->FilterCombo()->GetString(5), wxT("*.m2"));
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::ID_MENU_TREE_DIRECTORY));
+    EXPECT_EQ(frame->Mask(), wxT("*.*"));
+}
+
+TEST_F(FrameArchiveTest, OpenScansTheArchiveIntoTheTreeAndStatusBar)
+{
+    const std::string path = BuildArchive("a.MPQ", {"Dir\\one.dbc", "Dir\\two.blp", "noext"});
+    prompt.files.push_back(path);
+    Command(CMainFrame::ID_TOOL_OPEN);
+    ASSERT_EQ(prompt.dialogs.size(), 1u);
+    EXPECT_EQ(prompt.dialogs[0].message, "Open MPQ File..");
+    EXPECT_EQ(prompt.dialogs[0].wildcard, "Configration Files (*.mpq)|*.mpq|All Files (*.*)|*.*");
+    // "*.*": names without a dot ("noext", "(listfile)") are left out.
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    EXPECT_EQ(Status(0), wxT("Scan over."));
+    EXPECT_EQ(Status(1), wxT("2"));
+    EXPECT_TRUE(Find({wxT("Dir"), wxT("two.blp")}).IsOk());
+    EXPECT_FALSE(Find({wxT("noext")}).IsOk());
+}
+
+TEST_F(FrameArchiveTest, CancellingTheOpenDialogChangesNothing)
+{
+    Command(CMainFrame::ID_TOOL_OPEN);
+    EXPECT_EQ(prompt.dialogs.size(), 1u);
+    EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
+}
+
+TEST_F(FrameArchiveTest, ReloadAppliesTheFilterAndAskesForAnArchiveBeforeTheFirst)
+{
+    Command(CMainFrame::ID_TOOL_RELOAD);   // nothing opened yet: the open dialog
+    EXPECT_EQ(prompt.dialogs.size(), 1u);
+
+    const std::string path = BuildArchive("b.MPQ", {"x.dbc", "y.dbc", "z.blp"});
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    frame->FilterCombo()->SetValue(wxT("*.dbc"));
+    Command(CMainFrame::ID_TOOL_RELOAD);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    frame->FilterCombo()->SetValue(wxT("?.BLP"));   // typed text, used as it stands
+    Command(CMainFrame::ID_TOOL_RELOAD);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(1)"));
+    EXPECT_EQ(prompt.dialogs.size(), 1u);
+}
+
+TEST_F(FrameArchiveTest, AFailedOpenKeepsTheTreeAndReloadTakesTheLastGoodArchive)
+{
+    const std::string good = BuildArchive("good.MPQ", {"a.txt"});
+    ASSERT_EQ(0, frame->LoadArchive(good, frame->Mask()));
+    const std::string bad = work.Write("bad.MPQ", "not an archive");
+    EXPECT_EQ(-1, frame->LoadArchive(bad, frame->Mask()));
+    EXPECT_EQ(RootLabel(), wxString(good) + wxT("(1)"));
+    EXPECT_EQ(Status(0), wxT("Scan over."));
+
+    BuildArchive("good.MPQ", {"a.txt", "b.txt"});
+    Command(CMainFrame::ID_TOOL_RELOAD);
+    EXPECT_EQ(RootLabel(), wxString(good) + wxT("(2)"));
+}
+
+TEST_F(FrameArchiveTest, MaskMatchingNothingLeavesAnEmptyRootAndACountOfZero)
+{
+    const std::string path = BuildArchive("c.MPQ", {"a.txt"});
+    ASSERT_EQ(0, frame->LoadArchive(path, wxT("*.*")));
+    EXPECT_EQ(-1, frame->LoadArchive(path, wxT("*.none")));
+    EXPECT_EQ(RootLabel(), wxString(path));
+    EXPECT_EQ(frame->TreeCtrl()->GetChildrenCount(frame->TreeCtrl()->GetRootItem()), 0u);
+    EXPECT_EQ(Status(1), wxT("0"));
+}
+
+TEST_F(FrameArchiveTest, TreeStyleRescansOnlyWhenItChangesAndAnArchiveWasOpened)
+{
+    Command(CMainFrame::ID_MENU_TREE_CATEGORY);   // nothing open: nothing to rebuild
+    EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
+    Command(CMainFrame::ID_MENU_TREE_DIRECTORY);
+
+    const std::string path = BuildArchive("d.MPQ", {"Sound\\a.wav", "Sound\\b.WAV"});
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    EXPECT_TRUE(Find({wxT("Sound"), wxT("a.wav")}).IsOk());
+    Command(CMainFrame::ID_MENU_TREE_CATEGORY);
+    const wxTreeItemId music = Find({wxT("Music(1)")});
+    ASSERT_TRUE(music.IsOk());
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId suffix = frame->TreeCtrl()->GetFirstChild(music, cookie);
+    // The suffix node is named as the first entry of the scan writes it.
+    EXPECT_EQ(frame->TreeCtrl()->GetItemText(suffix).Lower(), wxT("wav(2)"));
+    EXPECT_TRUE(Find({wxT("Unknown(0)")}).IsOk());
+    Command(CMainFrame::ID_MENU_TREE_DIRECTORY);
+    EXPECT_TRUE(Find({wxT("Sound"), wxT("b.WAV")}).IsOk());
+}
+
+} // namespace

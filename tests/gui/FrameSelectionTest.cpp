@@ -1,0 +1,132 @@
+#include "FrameFixture.h"
+#include "MpqBuilder.h"
+#include "NotebookDataPanel.h"
+#include "NotebookInfoPanel.h"
+
+#include <filesystem>
+
+namespace {
+
+class FrameSelectionTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        CMpqBuilder builder;
+        builder.Add("Dir\\small.bin", std::string(20, 'A'));
+        builder.Add("Dir\\edge.bin", std::string(65535, 'B'));
+        builder.Add("Dir\\big.bin", std::string(65536, 'C'));
+        archive = work / "sel.MPQ";
+        ASSERT_TRUE(builder.Write(archive));
+        ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
+    }
+
+    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
+    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA)); }
+
+    std::string archive;
+};
+
+TEST_F(FrameSelectionTest, SelectingAnEntryShowsItsRecordAndANodeOnlyDisablesExport)
+{
+    Select(Find({wxT("Dir"), wxT("small.bin")}));
+    EXPECT_EQ(Info()->NameLabel(), wxT("Dir\\small.bin"));
+    EXPECT_EQ(Info()->FieldValue(0), wxT("Dir\\small.bin"));
+    EXPECT_EQ(Info()->FieldValue(3), wxT("20 Bytes"));
+    EXPECT_EQ(Info()->FieldValue(2), wxT("0x0"));
+    EXPECT_TRUE(Info()->ExportEnabled());
+
+    Select(Find({wxT("Dir")}));
+    EXPECT_FALSE(Info()->ExportEnabled());
+    EXPECT_EQ(Info()->FieldValue(0), wxT("Dir\\small.bin"));
+    Select(Find({wxT("Dir"), wxT("edge.bin")}));
+    EXPECT_TRUE(Info()->ExportEnabled());
+    // The information page stays current: nothing was dumped.
+    EXPECT_EQ(Data()->DumpText(), wxT(""));
+}
+
+TEST_F(FrameSelectionTest, DumpsOnTheDumpPageAskingFirstFrom65536Bytes)
+{
+    ShowPage(1);
+    Select(Find({wxT("Dir"), wxT("edge.bin")}));
+    EXPECT_TRUE(prompt.questions.empty());
+    EXPECT_EQ(Data()->NameLabel(), wxT("Dir\\edge.bin"));
+    EXPECT_TRUE(Data()->DumpText().StartsWith(wxT("000000   42 42")));
+
+    Select(Find({wxT("Dir"), wxT("big.bin")}));   // answered "No"
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    EXPECT_EQ(prompt.questions[0], "Comfirm|Data size MORE than 64kb, sure to view ?");
+    EXPECT_EQ(frame->Book()->GetSelection(), 0);
+    EXPECT_EQ(Data()->NameLabel(), wxT("Dir\\edge.bin"));
+
+    prompt.answers.push_back(true);
+    ShowPage(1);   // the big entry is still selected: asked again, now "Yes"
+    EXPECT_EQ(prompt.questions.size(), 2u);
+    EXPECT_EQ(Data()->NameLabel(), wxT("Dir\\big.bin"));
+    EXPECT_EQ(Data()->DumpText().length(), 4096u * 79);
+}
+
+TEST_F(FrameSelectionTest, TheEntryAlreadyShownIsNotDumpedAgain)
+{
+    prompt.answers = {true};
+    ShowPage(1);
+    Select(Find({wxT("Dir"), wxT("big.bin")}));
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    ShowPage(0);
+    ShowPage(1);   // back on the dump page with the same entry: no question, no new dump
+    Select(Find({wxT("Dir"), wxT("big.bin")}));
+    EXPECT_EQ(prompt.questions.size(), 1u);
+    // A directory node leaves the dump as it was.
+    Select(Find({wxT("Dir")}));
+    EXPECT_EQ(Data()->NameLabel(), wxT("Dir\\big.bin"));
+}
+
+TEST_F(FrameSelectionTest, ExportProposesThePlainNameAndWritesWhereTheUserChose)
+{
+    Select(Find({wxT("Dir"), wxT("small.bin")}));
+    const std::string out = work / "exported.bin";
+    prompt.files.push_back(out);
+    wxCommandEvent click(wxEVT_BUTTON, CNotebookInfoPanel::ExportButtonId);
+    frame->ProcessWindowEvent(click);
+    ASSERT_EQ(prompt.dialogs.size(), 1u);
+    EXPECT_EQ(prompt.dialogs[0].message, "Export file from MPQ...");
+    EXPECT_EQ(prompt.dialogs[0].defaultFile, "small.bin");
+    EXPECT_EQ(ReadFileBytes(out), std::string(20, 'A'));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(FrameSelectionTest, AFailedExportReportsAndLeavesAnExistingFileAsItWas)
+{
+    Select(Find({wxT("Dir"), wxT("small.bin")}));
+    // The archive is gone when the export runs.
+    frame->Archive().Open(work / "missing.MPQ");
+    const std::string out = work.Write("keep.bin", "precious");
+    prompt.files.push_back(out);
+    frame->ExportItem(frame->CurrentItem());
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Export data failed."}));
+    EXPECT_EQ(ReadFileBytes(out), "precious");
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(FrameSelectionTest, DumpFileShowsALooseFileAndReportsOneThatCannotBeOpened)
+{
+    std::string bytes(5000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i);
+    const std::string loose = work.Write("loose.bin", bytes);
+    prompt.files.push_back(loose);
+    Command(CMainFrame::ID_MENU_DUMP_FILE);
+    EXPECT_EQ(frame->Book()->GetSelection(), 1);
+    EXPECT_EQ(Data()->NameLabel(), wxString(loose));
+    const wxString text = Data()->DumpText();
+    EXPECT_TRUE(text.StartsWith(wxT("000000   00 01 02 03 04 05 06 07  08 09 0A 0B 0C 0D 0E 0F    ........ ........\n")));
+    EXPECT_NE(text.Find(wxT("\n001380   ")), wxNOT_FOUND);   // the last, partial line of 8 bytes
+    EXPECT_FALSE(text.EndsWith(wxT("\n")));
+
+    prompt.files.push_back(work / "vanished.bin");
+    Command(CMainFrame::ID_MENU_DUMP_FILE);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open file failed."}));
+}
+
+} // namespace
