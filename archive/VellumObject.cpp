@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The library reports entries that the list file does not name under made-up
@@ -149,6 +153,29 @@ int CVellumObject::ExtractFile(const std::string& name, const std::string& local
     if (!IsOpen())
         return -1;
     return SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ) ? 0 : -1;
+}
+
+int CVellumObject::ExtractFileReplacing(const std::string& name, const std::string& localPath)
+{
+    if (!IsOpen())
+        return -1;
+    std::string pattern = localPath + ".partXXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkstemp(buffer.data());
+    if (fd < 0)
+        return -1;
+    // mkstemp makes the file private; give it the mode a new file would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    const std::string temporary(buffer.data());
+    if (ExtractFile(name, temporary) != 0 || std::rename(temporary.c_str(), localPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const

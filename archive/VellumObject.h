@@ -20,6 +20,10 @@ public:
     int ScanFiles(CArchScanAdapter* adapter, const std::string& mask);
     int ReadFile(CFileReadAdapter* adapter, const std::string& name);
     int ExtractFile(const std::string& name, const std::string& localPath);
+    // As ExtractFile, but through a temporary file beside the target that
+    // replaces it only when the whole entry was written: a failure leaves an
+    // existing file as it was and no partial file behind.
+    int ExtractFileReplacing(const std::string& name, const std::string& localPath);
 
     const std::string& ArchiveName() const { return archiveName; }
     bool IsOpen() const { return opened && archive != nullptr; }

@@ -27,17 +27,10 @@ public:
     std::vector<std::string> names;
 };
 
-// Extracts one entry; a file that did not exist before and could not be
-// written completely is removed again.
+// Extracts one entry; a failure leaves no partial file behind.
 bool ExtractOne(CVellumObject& archive, const std::string& entry, const std::string& path)
 {
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(path, ec);
-    if (archive.ExtractFile(entry, path) == 0)
-        return true;
-    if (!existed)
-        std::filesystem::remove(path, ec);
-    return false;
+    return archive.ExtractFileReplacing(entry, path) == 0;
 }
 
 int ExtractAll(CVellumObject& archive, const std::string& dir, const std::string& mask)
