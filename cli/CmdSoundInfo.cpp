@@ -5,6 +5,8 @@
 #include "DSWaveObject.h"
 
 #include <cctype>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -22,6 +24,41 @@ const char* const Usage =
     "  Duration:SECONDS (three decimals)\n"
     "A name ending in .wav is read as WAV and one ending in .mp3 as MP3 (any\n"
     "letter case); any other name is tried as both.\n";
+
+// The MP3 decoder under libsndfile reports damaged frames on stderr; the
+// command's own message is the one line a failure prints.
+class CQuietStderr {
+public:
+    CQuietStderr()
+    {
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~CQuietStderr()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    CQuietStderr(const CQuietStderr&) = delete;
+    CQuietStderr& operator=(const CQuietStderr&) = delete;
+
+private:
+    int saved = -1;
+};
+
+int Load(CDSoundObject& sound, const std::string& path)
+{
+    CQuietStderr quiet;
+    return sound.LoadLocalFile(path);
+}
 
 std::string LowerSuffix(const std::string& path)
 {
@@ -51,14 +88,14 @@ int Run(const std::vector<std::string>& args)
     std::string reason;
     if (suffix != ".mp3") {
         sound.reset(new CDSWaveObject());
-        if (sound->LoadLocalFile(path) != 0) {
+        if (Load(*sound, path) != 0) {
             reason = sound->LastError();
             sound.reset();
         }
     }
     if (!sound && suffix != ".wav") {
         sound.reset(new CDSMP3Object());
-        if (sound->LoadLocalFile(path) != 0) {
+        if (Load(*sound, path) != 0) {
             if (suffix == ".mp3")
                 reason = sound->LastError();
             else

@@ -52,10 +52,8 @@ public:
     const std::string& LastError() const { return lastError; }
     // Current position in milliseconds.
     unsigned int GetPlayPos();
-    // Decoded frames (one sample per channel each) and their rate.
+    // Decoded frames, one sample per channel each.
     size_t GetFrameCount() const { return frameCount; }
-    int GetDecodedRate() const { return decodedRate; }
-    int GetDecodedChannels() const { return decodedChannels; }
 
     // Linear gain for a SetVolume value: 10^(volume/2000), 0 at -10000.
     static double VolumeGain(long volume);

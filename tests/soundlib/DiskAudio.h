@@ -62,6 +62,18 @@ inline bool WaitUntilDone(CDSoundObject& sound, double seconds = 20.0)
     return true;
 }
 
+// Waits until playback has got past the start; false on timeout.
+inline bool WaitUntilStarted(CDSoundObject& sound, double seconds = 10.0)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (sound.GetPlayPos() == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // The device output without its silent frames (the device plays silence
 // before Play, while paused and after the end).
 inline std::vector<int16_t> WithoutSilence(const std::vector<int16_t>& samples, int channels)

@@ -242,7 +242,8 @@ TEST(PauseToggle, PauseHoldsThePositionAndPlayResumesWithoutLosingASample)
         source = LoadRamp(sound, audio, 12000, 1, 8000);   // 1.5 s
         ASSERT_EQ(sound.Play(), 0) << sound.LastError();
         EXPECT_TRUE(sound.IsPlaying());
-        Sleep(300);
+        ASSERT_TRUE(WaitUntilStarted(sound));
+        Sleep(100);
 
         ASSERT_EQ(sound.Pause(), 0);
         EXPECT_FALSE(sound.IsPlaying());
@@ -273,7 +274,7 @@ TEST(StopRewinds, StopGoesBackToTheStartAndPlayThenStartsOver)
         CDSWaveObject sound;
         source = LoadRamp(sound, audio, 4000, 1, 8000);   // 0.5 s
         ASSERT_EQ(sound.Play(), 0) << sound.LastError();
-        Sleep(150);
+        ASSERT_TRUE(WaitUntilStarted(sound));
         ASSERT_EQ(sound.Stop(), 0);
         EXPECT_FALSE(sound.IsPlaying());
         EXPECT_EQ(sound.GetPlayPos(), 0u);

@@ -62,6 +62,18 @@ TEST_F(SoundInfoCli, AnMp3IsUnknownToThePageAndGivesItsBitRate)
     EXPECT_NE(result.out.find("\nDuration:0.5"), std::string::npos) << result.out;
 }
 
+TEST_F(SoundInfoCli, TheDecodersNotesOnDamagedFramesStayOffStderr)
+{
+    std::vector<unsigned char> mp3;
+    std::string error;
+    ASSERT_TRUE(SoundFixtures::Mp3(SoundFixtures::Tone(440.0, 0.5, 44100, 2), 2, 44100, mp3, &error)) << error;
+    const std::string junk = "\xFF\xE8\xFF\xFFJUNKJUNK";
+    mp3.insert(mp3.begin() + static_cast<std::ptrdiff_t>(mp3.size() / 2), junk.begin(), junk.end());
+    const auto result = SoundInfo(ShellQuote(Write("damaged.mp3", mp3)));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(Stderr(), "");
+}
+
 TEST_F(SoundInfoCli, RealFilesPrintTheirOwnValues)
 {
     const std::string dirPath = std::string(VELLUM_REALDATA_DIR) + "/sound/";
