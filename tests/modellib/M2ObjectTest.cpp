@@ -3,6 +3,8 @@
 #include "M2Object.h"
 #include "MemoryReader.h"
 #include "ModelTestSupport.h"
+#include "SkinObject.h"
+#include "XFileObject.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,44 @@ TEST(M2ObjectTest, RealModelsLoadFromAnArchive)
         EXPECT_EQ(model.bones, m2.Bones().size());
         EXPECT_EQ(model.animations, m2.Animations().size());
         EXPECT_EQ(model.textureNames, m2.TextureFileNames());
+    }
+}
+
+// Damaged files of every kind load and export without reading outside
+// what they hold (the sanitizer build checks the reads), without running
+// away with memory and without hanging.
+TEST(M2ObjectTest, RandomlyDamagedModelsAndSkinsLoadAndExport)
+{
+    const std::vector<unsigned char> model = M2Fixtures::ModelBytes(M2Fixtures::Cube("Cube", "a\\b.blp", "c.blp"));
+    const std::vector<unsigned char> skin = M2Fixtures::SkinBytes(M2Fixtures::CubeSkin());
+    CTempDir dir;
+    uint32_t state = 2024;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<unsigned char> m = model;
+        std::vector<unsigned char> s = skin;
+        const int changes = 1 + static_cast<int>(next() % 8);
+        for (int i = 0; i < changes; ++i) {
+            // Mostly the headers, where counts and offsets live.
+            std::vector<unsigned char>& target = next() % 2 ? m : s;
+            const size_t limit = next() % 4 ? (&target == &m ? 304 : 48) : target.size();
+            target[next() % limit] = static_cast<unsigned char>(next());
+        }
+        if (next() % 5 == 0)
+            m.resize(next() % m.size());
+        if (next() % 5 == 0)
+            s.resize(next() % s.size());
+        CM2Object m2;
+        CSkinObject parsedSkin;
+        CMemoryReader modelIn(m);
+        CMemoryReader skinIn(s);
+        ASSERT_EQ(0, m2.Read(modelIn));
+        ASSERT_EQ(0, parsedSkin.Read(skinIn));
+        CXFileObject writer;
+        ASSERT_EQ(0, writer.Write(m2, parsedSkin, Wide(dir / "damaged.x"))) << round;
     }
 }
 
