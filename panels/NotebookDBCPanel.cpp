@@ -1,0 +1,35 @@
+#include "NotebookDBCPanel.h"
+
+namespace {
+const CNotebookGridPanel::Look_t DBCLook = {
+    {wxT("Signature:"), wxT("Records:"), wxT("Fields:"), wxT("Record Size:"), wxT("String Size:")},
+    CNotebookDBCPanel::SaveButtonId,
+    "Save DBC file...",
+    false,
+};
+}
+
+CNotebookDBCPanel::CNotebookDBCPanel(wxWindow* parent) : CNotebookGridPanel(parent, PT_DBC, wxT("DBC"), DBCLook) {}
+
+void CNotebookDBCPanel::SetHeader(const MPQData::CDBCHeader& header)
+{
+    store.SetHeader(header);
+    ShowHeaderValues();
+}
+
+void CNotebookDBCPanel::SetColumns(int fieldCount, const DBCField::FieldMap* fields)
+{
+    store.SetColumns(fieldCount, fields);
+    GridChanged();
+}
+
+void CNotebookDBCPanel::AppendRow()
+{
+    store.AppendRow();
+    GridChanged();
+}
+
+void CNotebookDBCPanel::SetCell(int row, int column, const std::string& text)
+{
+    store.SetCell(row, column, text);
+}
