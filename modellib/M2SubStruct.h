@@ -3,21 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "M2Base.h"
 #include "M2Records.h"
 #include "ModelTable.h"
 
 namespace M2 {
-
-// One numbered part of a model: the header, the name or a table.
-class CBase {
-public:
-    explicit CBase(int number) : index(number) {}
-    virtual ~CBase() = default;
-    int Index() const { return index; }
-
-private:
-    int index;
-};
 
 // Table N of a model: its elements in file order.
 template <int N, typename T>

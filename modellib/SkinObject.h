@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "SkinHeader.h"
 #include "SkinSubStruct.h"
 
 // A model's skin file: its header and five tables (vertex list, triangle
