@@ -1,0 +1,224 @@
+#include "DBCFieldDialog.h"
+#include "DbcFixtures.h"
+#include "FrameFixture.h"
+#include "MpqBuilder.h"
+#include "NotebookDBCPanel.h"
+#include "NotebookWDBPanel.h"
+
+#include <wx/checklst.h>
+#include <wx/grid.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace DbcFixtures;
+
+std::string SmallTable()
+{
+    CDbcBuilder table(3, 12);
+    table.Record().Int(1).String("first").Float(0.5f);
+    table.Record().Int(-2).String("second").Float(1.0f);
+    return table.Bytes();
+}
+
+class FrameTablesTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        CMpqBuilder builder;
+        builder.Add("DBFilesClient\\Small.DBC", SmallTable());
+        builder.Add("DBFilesClient\\Other.adt", "not a table");
+        builder.Add("Evil\\sub/../../escape.dbc", SmallTable());
+        archive = work / "tables.MPQ";
+        ASSERT_TRUE(builder.Write(archive));
+        ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
+    }
+
+    CNotebookDBCPanel* DBC() { return static_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC)); }
+    CNotebookWDBPanel* WDB() { return static_cast<CNotebookWDBPanel*>(frame->Panels().GetPanel(PT_WDB)); }
+
+    std::string LoadDefinitions(const std::vector<XmlTable_t>& tables, const std::string& name = "defs.xml")
+    {
+        const std::string path = work.Write(name, DefinitionXml(tables));
+        prompt.files.push_back(path);
+        Command(CMainFrame::ID_MENU_LOAD_FIELD_CONFIG);
+        return path;
+    }
+
+    std::string archive;
+};
+
+TEST_F(FrameTablesTest, ActivatingAnUpperCaseDBCEntryShowsTheTableAndEmptiesTheCache)
+{
+    LoadDefinitions({{"Small.DBC", "", {{0, "integer", "ID"}, {1, "string", "Name"}, {2, "float", ""}}}});
+    Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
+    ASSERT_NE(DBC(), nullptr);
+    EXPECT_EQ(frame->Book()->GetPageText(2), wxT("DBC"));
+    EXPECT_EQ(frame->Book()->GetSelection(), 2);
+    EXPECT_EQ(DBC()->NameLabel(), wxT("DBFilesClient\\Small.DBC"));
+    EXPECT_EQ(DBC()->HeaderValue(0), wxT("WDBC"));
+    EXPECT_EQ(DBC()->HeaderValue(1), wxT("2"));
+    EXPECT_EQ(DBC()->HeaderValue(2), wxT("3"));
+    DBC()->SyncGrid();
+    wxGrid* grid = DBC()->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 2);
+    ASSERT_EQ(grid->GetNumberCols(), 3);
+    EXPECT_EQ(grid->GetColLabelValue(0), wxT("ID"));
+    EXPECT_EQ(grid->GetColLabelValue(2), wxT("Undef_2"));
+    EXPECT_EQ(grid->GetCellValue(1, 0), wxT("-2"));
+    EXPECT_EQ(grid->GetCellValue(1, 1), wxT("second"));
+    EXPECT_EQ(grid->GetCellValue(0, 2), wxT("0.500000"));
+    EXPECT_TRUE(std::filesystem::is_empty("cache"));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(FrameTablesTest, GridSaveWritesTheGridAsText)
+{
+    Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
+    ASSERT_NE(DBC(), nullptr);
+    const std::string out = work / "saved.txt";
+    prompt.files.push_back(out);
+    wxCommandEvent click(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
+    DBC()->ProcessWindowEvent(click);
+    ASSERT_EQ(prompt.dialogs.back().message, "Save DBC file...");
+    EXPECT_EQ(prompt.dialogs.back().defaultFile, "Small.DBC.txt");
+    EXPECT_EQ(prompt.dialogs.back().wildcard, "Text Files (*.txt)|*.txt");
+    // No definition: integer columns, 4 bytes each.
+    const std::string expected = "Field_0,Field_1,Field_2;\n1,1,1056964608;\n-2,7,1065353216;\n";
+    EXPECT_EQ(ReadFileBytes(out), expected);
+
+    prompt.files.push_back(work / "no-such-dir/saved.txt");
+    DBC()->ProcessWindowEvent(click);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open output file failed."}));
+}
+
+TEST_F(FrameTablesTest, OtherSuffixesHaveNoViewerAndUnsafeNamesAreRefused)
+{
+    Activate(Find({wxT("DBFilesClient"), wxT("Other.adt")}));
+    EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
+
+    // An entry whose plain name holds "/" would land outside cache/.
+    const wxTreeItemId evil = Find({wxT("Evil"), wxT("sub/../../escape.dbc")});
+    ASSERT_TRUE(evil.IsOk());
+    Activate(evil);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Extract data failed."}));
+    EXPECT_TRUE(std::filesystem::is_empty("cache"));
+    EXPECT_FALSE(std::filesystem::exists(work.Path() + "/../escape.dbc"));
+    EXPECT_FALSE(std::filesystem::exists("escape.dbc"));
+}
+
+TEST_F(FrameTablesTest, WithoutACacheFolderExtractionFails)
+{
+    std::filesystem::remove("cache");
+    Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Extract data failed."}));
+    EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
+}
+
+TEST_F(FrameTablesTest, LooseTablesOpenFromDiskAndStayWhereTheyAre)
+{
+    const std::string loose = work.Write("Loose.dbc", SmallTable());
+    prompt.files.push_back(loose);
+    Command(CMainFrame::ID_MENU_PARSE_DBC);
+    EXPECT_EQ(prompt.dialogs.back().message, "Open DBC file...");
+    ASSERT_NE(DBC(), nullptr);
+    EXPECT_EQ(DBC()->NameLabel(), wxString(loose));
+    EXPECT_TRUE(std::filesystem::exists(loose));
+
+    prompt.files.push_back(work.Write("short.dbc", "WDBC"));
+    Command(CMainFrame::ID_MENU_PARSE_DBC);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Parse DBC file failed."}));
+}
+
+TEST_F(FrameTablesTest, WdbFilesNeedADefinitionAndShowTheirTrailingRow)
+{
+    CWdbBuilder cache("WMOB", 12340, "enUS", 24, 7);
+    cache.Int(1).CString("one").Int(2).CString("two");
+    const std::string path = work.Write("itemcache.wdb", cache.Bytes());
+
+    prompt.files.push_back(path);
+    Command(CMainFrame::ID_MENU_PARSE_WDB);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"WDB field is NOT defined."}));
+    ASSERT_NE(WDB(), nullptr);
+    EXPECT_EQ(WDB()->HeaderValue(0), wxT("WMOB"));
+    EXPECT_EQ(WDB()->HeaderValue(2), wxT("enUS"));
+    EXPECT_EQ(WDB()->HeaderValue(3), wxT("24"));
+    EXPECT_EQ(WDB()->HeaderValue(4), wxT(""));
+
+    LoadDefinitions({{"itemcache.wdb", "", {{0, "integer", "Id"}, {1, "cstring", "Text"}}}});
+    prompt.files.push_back(path);
+    Command(CMainFrame::ID_MENU_PARSE_WDB);
+    WDB()->SyncGrid();
+    wxGrid* grid = WDB()->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 3);
+    EXPECT_EQ(grid->GetCellValue(1, 1), wxT("two"));
+    EXPECT_EQ(grid->GetCellValue(2, 0), wxT("#ERROR"));
+    EXPECT_EQ(frame->Book()->GetPageText(2), wxT("WDB"));
+}
+
+TEST_F(FrameTablesTest, TheFieldDialogListsTablesAndSwitchesThemOff)
+{
+    LoadDefinitions({{"Small.DBC", "a note", {{0, "integer", "ID"}, {1, "byte", "B"}}},
+                     {"Another.dbc", "", {}}});
+    Command(CMainFrame::ID_MENU_VIEW_FIELD_CONFIG);
+    CDBCFieldDialog* dialog = frame->FieldDialog();
+    ASSERT_NE(dialog, nullptr);
+    wxCheckListBox* tables = dialog->TableList();
+    ASSERT_EQ(tables->GetCount(), 2u);
+    EXPECT_EQ(tables->GetString(0), wxT("Another.dbc"));
+    EXPECT_TRUE(tables->IsChecked(1));
+
+    ASSERT_EQ(0, dialog->ShowFields(wxT("Small.DBC")));
+    ASSERT_EQ(dialog->FieldList()->GetItemCount(), 2);
+    EXPECT_EQ(dialog->FieldList()->GetItemText(1, 2), wxT("byte"));
+    EXPECT_EQ(dialog->FieldList()->GetItemText(1, 3), wxT("1"));
+    EXPECT_EQ(dialog->NoteText()->GetValue(), wxT("a note"));
+    ASSERT_EQ(0, dialog->ShowFields(wxT("Another.dbc")));
+    EXPECT_EQ(dialog->NoteText()->GetValue(), wxT("[NONE]"));
+
+    // Unchecking switches the table off: the walk treats it as undefined.
+    tables->Check(1, false);
+    wxCommandEvent toggled(wxEVT_CHECKLISTBOX, CDBCFieldDialog::TableListId);
+    toggled.SetInt(1);
+    dialog->ProcessWindowEvent(toggled);
+    EXPECT_EQ(frame->Fields().Find("Small.DBC"), nullptr);
+
+    // Closing hides; viewing again shows the same dialog with the switch kept.
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsShown());
+    Command(CMainFrame::ID_MENU_VIEW_FIELD_CONFIG);
+    EXPECT_EQ(frame->FieldDialog(), dialog);
+    EXPECT_FALSE(dialog->TableList()->IsChecked(1));
+
+    // Loading a file while it is shown refreshes it and switches the table on again.
+    LoadDefinitions({{"Small.DBC", "", {{0, "integer", "ID"}}}}, "again.xml");
+    EXPECT_TRUE(dialog->TableList()->IsChecked(1));
+    EXPECT_EQ(dialog->FieldList()->GetItemCount(), 0);
+}
+
+TEST_F(FrameTablesTest, AFailedDefinitionLoadIsReported)
+{
+    prompt.files.push_back(work.Write("bad.xml", "<Other/>"));
+    Command(CMainFrame::ID_MENU_LOAD_FIELD_CONFIG);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Load DBC configuration file failed."}));
+}
+
+TEST(FrameStartup, LoadsTheStandardDefinitionFilesFromTheWorkingDirectory)
+{
+    CTempDir work;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(work.Path());
+    work.Write("DBCFields.xml", DefinitionXml({{"A.dbc", "", {{0, "integer", "x"}}}}));
+    work.Write("WDBFields.xml", DefinitionXml({{"b.wdb", "", {{0, "integer", "y"}}}}));
+    auto* frame = new CMainFrame(nullptr, wxID_ANY, wxEmptyString);
+    EXPECT_NE(frame->Fields().Find("A.dbc"), nullptr);
+    EXPECT_NE(frame->Fields().Find("b.wdb"), nullptr);
+    delete frame;
+    std::filesystem::current_path(previous);
+}
+
+} // namespace
