@@ -4,6 +4,7 @@
 #include "GridSink.h"
 #include "MPQDBCFieldManager.h"
 #include "NumberText.h"
+#include "StringField.h"
 #include "UserPrompt.h"
 
 #include <algorithm>
@@ -79,6 +80,13 @@ int CMPQDBCObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
 
     panel->SetColumns(static_cast<int>(columns), fields);
 
+    // Where every field starts where the bookkeeping says, string fields need
+    // not ask the reader for its position.
+    bool aligned = reader.Tell() == header.GetSize();
+    for (const DBCField::CField* field : byColumn)
+        if (field ? field->fieldType == DBCField::FT_CSTRING : fieldWidth != 4)
+            aligned = false;
+    DBCField::CStringField::BeginWalks(byColumn, aligned);
     const int64_t stringBlockOffset = header.GetSize() + recordCount * recordSize;
     int64_t fieldOffset = header.GetSize();
     std::string text;
@@ -100,5 +108,6 @@ int CMPQDBCObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
             panel->SetCell(static_cast<int>(i), static_cast<int>(j), text);
         }
     }
+    DBCField::CStringField::EndWalks(byColumn);
     return 0;
 }

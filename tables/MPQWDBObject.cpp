@@ -3,6 +3,7 @@
 #include "Field.h"
 #include "GridSink.h"
 #include "MPQDBCFieldManager.h"
+#include "StringField.h"
 #include "UserPrompt.h"
 
 #include <climits>
@@ -44,6 +45,7 @@ int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
         if (field.first >= 0 && static_cast<size_t>(field.first) < count)
             byIndex[static_cast<size_t>(field.first)] = field.second;
 
+    DBCField::CStringField::BeginWalks(byIndex, false);
     std::string text;
     int row = 0;
     while (reader.IsGood() && row < INT_MAX) {
@@ -54,6 +56,7 @@ int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
             if (field == nullptr) {
                 if (prompt)
                     prompt->ShowMessage("Field is NOT defined.");
+                DBCField::CStringField::EndWalks(byIndex);
                 return 0;
             }
             if (field->fieldType == DBCField::FT_AMOUNT) {
@@ -78,5 +81,6 @@ int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
         if (reader.IsGood() && reader.Tell() <= start)
             break;
     }
+    DBCField::CStringField::EndWalks(byIndex);
     return 0;
 }

@@ -115,6 +115,34 @@ TEST(DbcWalk, StringFieldReadsTheBlockAndRealignsTheReader)
     EXPECT_EQ(run.Saved(), "Field_0,Name,Field_2;\n1,Ash,10;\n2,Birch, tall,20;\n3,,30;\n");
 }
 
+TEST(DbcWalk, StringFieldMovesTheReaderBackWhenColumnsAreNotFourBytesWide)
+{
+    // Width 5: the undefined column reads 4 bytes but the bookkeeping moves 5,
+    // so the string field returns the reader one byte further on.
+    TableRun run;
+    run.Definitions(DefinitionXml({{"W.dbc", "", {{1, "string", "Name"}}}}));
+    CDbcBuilder table(3, 15);
+    table.Record().Int(11).String("txt").Byte(0xEE).Int(33).Raw(std::string(2, '\0'));
+    run.Show("W.dbc", table.Bytes());
+    ASSERT_EQ(run.grid.RowCount(), 1);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"11", "txt", "33"}));
+}
+
+TEST(DbcWalk, StringFieldAfterACStringReturnsToTheBookkeepingOffset)
+{
+    // cstring fields have size 0: the string field after one moves the reader
+    // back to fieldOffset + 4, and the next record's text starts there.
+    TableRun run;
+    run.Definitions(DefinitionXml({{"C.dbc", "", {{0, "cstring", "Text"}, {1, "string", "Name"}}}}));
+    CDbcBuilder table(2, 7);
+    table.Record().Raw(std::string("ab\0", 3)).String("X");
+    table.Record().Raw(std::string("\x05\0\0\0\0\0\0", 7));
+    run.Show("C.dbc", table.Bytes());
+    ASSERT_EQ(run.grid.RowCount(), 2);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"ab", "X"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"", "#ERROR"}));
+}
+
 TEST(DbcWalk, FailedReadMakesErrorCellsThenZeroesForUndefinedColumns)
 {
     TableRun run;
