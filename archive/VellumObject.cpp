@@ -18,6 +18,8 @@ namespace {
 // the list file are shown, so those are left out.
 bool IsPseudoName(const char* name, uint32_t blockIndex)
 {
+    if (std::strncmp(name, "File", 4) != 0)
+        return false;
     char prefix[20];
     std::snprintf(prefix, sizeof(prefix), "File%08u.", blockIndex);
     if (std::strncmp(name, prefix, 13) != 0)

@@ -5,6 +5,7 @@
 #include "ArchiveReceiver.h"
 #include "VellumObject.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -17,15 +18,43 @@ const char* const Usage =
     "(default \"*.*\"; \"*\" also lists names without a dot), in scan order:\n"
     "NAME<TAB>SIZE<TAB>COMPSIZE<TAB>0xFLAGS<TAB>0xLOCALE<TAB>BLOCKINDEX\n";
 
-// Prints each scan report as one line; buffered, as a scan may report
-// hundreds of thousands of entries.
+// Prints each scan report as one line. A scan may report hundreds of
+// thousands of entries, so lines are formatted by hand into one buffer.
 class CListPrinter : public CArchiveReceiver {
 public:
+    ~CListPrinter() override { Flush(); }
+
     void OnArchScanItem(const MPQData::TFileData& r, int) override
     {
-        std::printf("%s\t%u\t%u\t0x%X\t0x%X\t%u\n", r.name.c_str(), r.size, r.compressedSize, r.flags, r.locale,
-                    r.blockIndex);
+        buffer += r.name;
+        Number(r.size, 10, "\t");
+        Number(r.compressedSize, 10, "\t");
+        Number(r.flags, 16, "\t0x");
+        Number(r.locale, 16, "\t0x");
+        Number(r.blockIndex, 10, "\t");
+        buffer += '\n';
+        if (buffer.size() >= (1u << 16))
+            Flush();
     }
+
+    void Flush()
+    {
+        std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+        buffer.clear();
+    }
+
+private:
+    // Unsigned decimal, or upper-case hexadecimal as "%X" writes it.
+    void Number(uint32_t value, int base, const char* prefix)
+    {
+        buffer += prefix;
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof(digits), value, base).ptr;
+        for (char* p = digits; p != end; ++p)
+            buffer += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
+    }
+
+    std::string buffer;
 };
 
 int Run(const std::vector<std::string>& args)
@@ -46,6 +75,7 @@ int Run(const std::vector<std::string>& args)
     CListPrinter printer;
     CArchScanAdapter adapter(&printer);
     archive.ScanFiles(&adapter, mask);   // nothing matched: nothing printed, still success
+    printer.Flush();
     std::fflush(stdout);
     return std::ferror(stdout) ? Cli::Fail("cannot write the listing") : 0;
 }

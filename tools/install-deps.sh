@@ -10,7 +10,7 @@ packages=(
   libgtest-dev googletest
   xvfb xauth
   clang libclang-rt-dev
-  imagemagick xxd bsdextrautils time
+  imagemagick xxd bsdextrautils time bc
 )
 
 missing=()

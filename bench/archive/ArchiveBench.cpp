@@ -1,0 +1,90 @@
+// Archive benchmark helper.
+//   bench_archive build PATH COUNT   writes an archive of COUNT entries spread
+//                                     like a client's (cached: kept when present)
+//   bench_archive enumerate PATH      raw StormLib enumeration, prints seconds
+#include "MpqBuilder.h"
+
+#include <StormLib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const char* const Suffixes[] = {"blp", "m2", "skin", "wav", "dbc", "adt", "wmo", "lua", "xml", "mp3", "BLP", "anim"};
+
+// A few hundred directories; the first three hold about a third of all entries.
+std::string EntryName(int i, int count)
+{
+    char name[160];
+    const char* suffix = Suffixes[i % (sizeof(Suffixes) / sizeof(Suffixes[0]))];
+    if (i < count / 3) {
+        static const char* const big[] = {"Interface\\Icons", "Textures\\Minimap", "Sound\\Creature\\Generic"};
+        std::snprintf(name, sizeof(name), "%s\\File%06d.%s", big[i % 3], i, suffix);
+    } else {
+        const int dir = i % 300;
+        std::snprintf(name, sizeof(name), "World\\Zone%02d\\Area%03d\\Model_%06d.%s", dir / 20, dir, i, suffix);
+    }
+    return name;
+}
+
+int Build(const std::string& path, int count)
+{
+    if (std::filesystem::exists(path)) {
+        std::printf("cached %s\n", path.c_str());
+        return 0;
+    }
+    CMpqBuilder builder;
+    for (int i = 0; i < count; ++i) {
+        CMpqBuilder::Entry_t entry;
+        entry.name = EntryName(i, count);
+        entry.data.assign(16, static_cast<unsigned char>(i));
+        entry.compress = false;
+        builder.Add(entry);
+    }
+    std::string error;
+    if (!builder.Write(path, &error)) {
+        std::fprintf(stderr, "bench_archive: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("built %s with %d entries\n", path.c_str(), count);
+    return 0;
+}
+
+int Enumerate(const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    HANDLE archive = nullptr;
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive))
+        return 1;
+    SFILE_FIND_DATA found;
+    long count = 0;
+    unsigned long sum = 0;
+    HANDLE search = SFileFindFirstFile(archive, "*", &found, nullptr);
+    if (search) {
+        do {
+            ++count;
+            sum += found.dwFileSize + found.dwBlockIndex;
+        } while (SFileFindNextFile(search, &found));
+        SFileFindClose(search);
+    }
+    SFileCloseArchive(archive);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %ld %lu\n", seconds, count, sum);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "build")
+        return Build(argv[2], std::atoi(argv[3]));
+    if (argc == 3 && std::string(argv[1]) == "enumerate")
+        return Enumerate(argv[2]);
+    std::fprintf(stderr, "usage: bench_archive build PATH COUNT | enumerate PATH\n");
+    return 2;
+}

@@ -1,0 +1,203 @@
+// Window benchmarks, run under Xvfb by bench/gui/run.sh. Each prints
+// "name seconds peak_kb" lines.
+//   bench_gui tree ARCHIVE       fill the tree (directory, category) and the
+//                                 same number of plain items appended to a tree control
+//   bench_gui dump SIZE           show a confirmed dump of a SIZE-byte entry on
+//                                 the "Data Dump" page, and format it alone
+//   bench_gui grid TABLE.dbc DEFS.xml SAVED.txt
+//                                 show the table on the "DBC" page, then "Grid Save ..."
+#include <sys/resource.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/toolbook.h>
+#include <wx/treectrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "MPQDataObject.h"
+#include "MainFrame.h"
+#include "MpqBuilder.h"
+#include "NotebookDBCPanel.h"
+#include "NotebookDataPanel.h"
+#include "UserPrompt.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Lets the window finish what it queued (layout, deferred grid updates, paints).
+void Settle(wxWindow* window)
+{
+    wxTheApp->ProcessPendingEvents();
+    while (wxTheApp->Pending())
+        wxTheApp->Dispatch();
+    window->Update();
+}
+
+struct CAlwaysYes : CUserPrompt {
+    std::string savePath;
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    bool AskYesNo(const std::string&, const std::string&) override { return true; }
+    bool ChooseOpenFile(const FileDialog_t&, std::string&) override { return false; }
+    bool ChooseSaveFile(const FileDialog_t&, std::string& path) override
+    {
+        path = savePath;
+        return !path.empty();
+    }
+};
+
+CMainFrame* NewFrame()
+{
+    auto* frame = new CMainFrame(nullptr, wxID_ANY, wxEmptyString);
+    frame->SetSize(1024, 768);
+    frame->Show();
+    Settle(frame);
+    return frame;
+}
+
+int Tree(const std::string& archive)
+{
+    CMainFrame* frame = NewFrame();
+    CAlwaysYes prompt;
+    frame->SetPrompt(&prompt);
+    size_t entries = 0;
+    for (const bool directory : {true, false}) {
+        frame->Tree().SetStyle(directory);
+        const auto start = Clock::now();
+        frame->LoadArchive(archive, wxT("*"));
+        Settle(frame);
+        std::printf("tree_%s %.4f %ld\n", directory ? "directory" : "category", Since(start), PeakKb());
+        entries = frame->Tree().RecordCount();
+    }
+    frame->SetPrompt(nullptr);
+    frame->Destroy();
+
+    auto* plainFrame = new wxFrame(nullptr, wxID_ANY, wxT("plain"), wxDefaultPosition, wxSize(1024, 768));
+    auto* tree = new wxTreeCtrl(plainFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_FULL_ROW_HIGHLIGHT);
+    plainFrame->Show();
+    Settle(plainFrame);
+    const auto start = Clock::now();
+    const wxTreeItemId root = tree->AddRoot(wxT("root"));
+    char label[32];
+    for (size_t i = 0; i < entries; ++i) {
+        std::snprintf(label, sizeof(label), "Item%06zu.blp", i);
+        tree->AppendItem(root, wxString::FromAscii(label));
+    }
+    tree->Expand(root);
+    Settle(plainFrame);
+    std::printf("tree_plain %.4f %ld\n", Since(start), PeakKb());
+    plainFrame->Destroy();
+    return 0;
+}
+
+int Dump(size_t size)
+{
+    const std::string dir = std::filesystem::temp_directory_path() / "vellum-bench-dump";
+    std::filesystem::create_directories(dir);
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 131 + (i >> 9));
+    CMpqBuilder builder;
+    CMpqBuilder::Entry_t entry;
+    entry.name = "Data\\big.bin";
+    entry.data.assign(bytes.begin(), bytes.end());
+    builder.Add(entry);
+    const std::string archive = dir + "/dump.MPQ";
+    if (!builder.Write(archive))
+        return 1;
+
+    // Formatting alone: the same chunks into a string.
+    {
+        CMPQDataObject writer;
+        std::string text;
+        const auto start = Clock::now();
+        for (size_t offset = 0; offset < size; offset += 2048) {
+            const size_t n = std::min<size_t>(2048, size - offset);
+            writer.Format(reinterpret_cast<const unsigned char*>(bytes.data()) + offset, n, text);
+        }
+        std::printf("dump_format %.4f %ld\n", Since(start), PeakKb());
+    }
+
+    CMainFrame* frame = NewFrame();
+    CAlwaysYes prompt;
+    frame->SetPrompt(&prompt);
+    frame->LoadArchive(archive, wxT("*"));
+    frame->Book()->ChangeSelection(1);
+    Settle(frame);
+    MPQData::TFileData record;
+    record.name = entry.name;
+    record.size = static_cast<uint32_t>(size);
+    const auto start = Clock::now();
+    frame->DumpItem(&record);
+    Settle(frame);
+    std::printf("dump_page %.4f %ld\n", Since(start), PeakKb());
+    frame->SetPrompt(nullptr);
+    frame->Destroy();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
+
+int Grid(const std::string& table, const std::string& defs, const std::string& saved)
+{
+    CMainFrame* frame = NewFrame();
+    CAlwaysYes prompt;
+    prompt.savePath = saved;
+    frame->SetPrompt(&prompt);
+    if (frame->Fields().Load(defs, false) != 0)
+        return 1;
+    const auto start = Clock::now();
+    frame->ShowDBCFile(table, table, false);
+    Settle(frame);
+    std::printf("grid_page %.4f %ld\n", Since(start), PeakKb());
+
+    auto* panel = static_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC));
+    const auto saveStart = Clock::now();
+    wxCommandEvent click(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
+    panel->ProcessWindowEvent(click);
+    std::printf("grid_save %.4f %ld\n", Since(saveStart), PeakKb());
+    frame->SetPrompt(nullptr);
+    frame->Destroy();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "bench_gui: cannot start the toolkit (no display?)\n");
+        return 1;
+    }
+    int result = 2;
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "tree" && argc == 3)
+        result = Tree(argv[2]);
+    else if (command == "dump" && argc == 3)
+        result = Dump(std::stoul(argv[2]));
+    else if (command == "grid" && argc == 5)
+        result = Grid(argv[2], argv[3], argv[4]);
+    else
+        std::fprintf(stderr, "usage: bench_gui tree ARCHIVE | dump SIZE | grid TABLE DEFS SAVED\n");
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}
