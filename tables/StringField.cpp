@@ -95,12 +95,16 @@ int CStringField::GetText(std::string& text, CFileBuffer& reader, int64_t fieldO
         if (offset >= cache.size()) {
             SeekTo(reader, -1);
         } else {
+            // Names are short: a plain scan beats memchr's set-up.
             const char* start = cache.data() + offset;
-            const void* end = std::memchr(start, 0, cache.size() - offset);
-            if (end == nullptr) {
+            const char* limit = cache.data() + cache.size();
+            const char* end = start;
+            while (end != limit && *end != '\0')
+                ++end;
+            if (end == limit) {
                 SeekTo(reader, -1);   // the file ends before the NUL: the read fails
             } else {
-                text.assign(start, static_cast<const char*>(end));
+                text.assign(start, end);
                 if (!aligned && reader.Tell() != fieldOffset + 4)
                     SeekTo(reader, fieldOffset + 4);
             }
