@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "DbcFixtures.h"
+#include "DemoContent.h"
 #include "MPQDataObject.h"
 #include "MpqBuilder.h"
 #include "TableTestSupport.h"
@@ -186,6 +187,40 @@ TEST(VellumTable, GapMessageStillPrintsTheRowsSoFar)
     const Result result = Vellum(dir, "table gap.wdb");
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.out, "A,B;\n1,;\n");
+}
+
+TEST(VellumTable, DemoTablesShowAsTheDemoIntends)
+{
+    CTempDir dir;
+    std::filesystem::create_directories(dir / "Data");
+    CMpqBuilder archive;
+    DemoContent::AddTables(archive, dir / "Data", dir.Path());
+    ASSERT_TRUE(archive.Write(dir / "Data/demo.MPQ"));
+
+    const Result items = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoItems.dbc'");
+    EXPECT_EQ(items.code, 0) << items.err;
+    EXPECT_EQ(items.out.substr(0, items.out.find('\n')), "ID,Name,Weight,Flags,Quality,Level,Slot,Stack;");
+    EXPECT_NE(items.out.find("4,Moonlit Ring,0.0500000,1" + std::string(31, '0') + "B,4,60,11,1;\n"), std::string::npos);
+
+    const Result colors = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoColors.DBC'");
+    EXPECT_EQ(colors.code, 0) << colors.err;
+    EXPECT_EQ(colors.out.substr(0, colors.out.find('\n')), "ID,Name,Red,Green,Blue;");
+
+    const Result plain = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoPlain.dbc'");
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), "Field_0,Field_1,Field_2,Field_3;");
+
+    const Result packed = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoPacked.dbc'");
+    EXPECT_EQ(packed.code, 1);
+    EXPECT_EQ(packed.err, "vellum: DBC Field NOT defined && FieldSize != 4.\n");
+
+    const Result cache = Vellum(dir, "table Data/democache.wdb");
+    EXPECT_EQ(cache.code, 0) << cache.err;
+    EXPECT_EQ(cache.out, "ID,Name,Note,Rewards,Level;\n"
+                         "101,Lantern Keeper,Keeps the lights.\\nAll night.,1,12;\n"
+                         "102,Ferryman,,-1,30;\n"
+                         "103,Bread Seller,Freshnevery day,2,5;\n"
+                         "#ERROR,#ERROR,#ERROR,#ERROR,#ERROR;\n");
 }
 
 TEST(VellumTable, HelpGoesToStdout)
