@@ -80,8 +80,9 @@ void CMPQDataObject::Begin(const std::string& title)
 void CMPQDataObject::Format(const unsigned char* bytes, size_t length, std::string& out)
 {
     const size_t lines = (length + 15) / 16;
-    // 78 characters a line with a 6-digit offset; up to 10 more for wider offsets.
-    out.resize(lines * 88);
+    // 79 characters a line with a 6-digit offset and its line feed; offsets
+    // grow to at most 16 digits.
+    out.resize(lines * 96);
     char* start = &out[0];
     char* p = start;
     size_t done = 0;
