@@ -160,6 +160,12 @@ TEST(HexDump, WideOffsetsAreWrittenInFull)
     writer.Format(bytes.data(), bytes.size(), text);
     EXPECT_EQ(text.substr(0, 10), "1000000   ");
     EXPECT_EQ(text.size(), 80u);
+
+    writer.lineCount = uint64_t(1) << 59;   // sixteen digits, the widest there is
+    const std::vector<unsigned char> two = Pattern(32);
+    writer.Format(two.data(), two.size(), text);
+    EXPECT_EQ(text.substr(0, 19), "8000000000000000   ");
+    EXPECT_EQ(text.size(), 2u * (16 + 73));
 }
 
 TEST(HexDump, WithoutPanelNothingIsSentAndNullBytesAreIgnored)
