@@ -1,12 +1,103 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include <wx/timer.h>
+
 #include "MediaSinks.h"
 #include "NotebookPanel.h"
 
-// The "Wave" page (placeholder until the page lands).
+class wxButton;
+class wxScrollEvent;
+class wxSlider;
+class wxStaticBox;
+class wxStaticText;
+class wxTextCtrl;
+class CDSoundObject;
+
+// The "Wave" page: plays a WAV or MP3 file through the sound library, shows
+// its format, follows the playing time with a slider and offers play, pause,
+// stop, seeking and volume. It deletes a temporary file when it moves on.
 class CNotebookWavePanel : public CNotebookPanel, public CSoundSink {
 public:
+    enum {
+        ID_PLAY = 1105,
+        ID_PAUSE = 1106,
+        ID_STOP = 1107,
+        ID_POSITION = 1108,
+        ID_VOLUME = 1109,
+        ID_TIMER = 1110,
+    };
+    // Timer interval, and how far the position slider moves on each tick.
+    static const int TickMilliseconds = 500;
+
     explicit CNotebookWavePanel(wxWindow* parent);
-    int CreateControls() override { return 0; }
-    int LayoutControls() override { return 0; }
-    int LoadSound(const std::string& path, bool deleteOnClose) override { return -1; }
+    ~CNotebookWavePanel() override;
+
+    void ShowFileName(const wxString& name) override;
+    int CreateControls() override;
+    int LayoutControls() override;
+
+    virtual void OnPositionChanged(wxScrollEvent& event);
+    virtual void OnPlay(wxCommandEvent& event);
+    virtual void OnPause(wxCommandEvent& event);
+    virtual void OnStop(wxCommandEvent& event);
+    virtual void OnVolumeChanged(wxCommandEvent& event);
+    virtual void OnTimer(wxTimerEvent& event);
+
+    // Makes the file the current sound and starts playing it; 0 on success.
+    int LoadSound(const std::string& path, bool deleteOnClose) override;
+
+    // For tests.
+    CDSoundObject* Sound() const { return sound.get(); }
+    const std::string& Path() const { return path; }
+    bool DeletesOnClose() const { return deleteOnClose; }
+    bool TimerRunning() const { return timer.IsRunning(); }
+    wxTimer& Timer() { return timer; }
+    wxSlider* PositionSlider() const { return positionSlider; }
+    wxSlider* VolumeSlider() const { return volumeSlider; }
+    // The six format fields, top left to bottom right.
+    wxString FormatValue(int index) const;
+    wxString NameLabel() const;
+
+protected:
+    // The library object for one kind of file; tests put in their own.
+    virtual CDSoundObject* NewSound(bool mp3);
+
+private:
+    int LoadWave();
+    int LoadMP3();
+    int LoadWith(bool mp3);
+    void ShowFormat();
+    void ClearFormat();
+    void ReleaseSound();
+    int DeleteTempFile(const std::string& newPath);
+    void StartTimer();
+    void StopSound();
+    long LibraryVolume() const;
+
+    std::unique_ptr<CDSoundObject> sound;
+    std::string path;
+    bool deleteOnClose = true;
+    wxTimer timer;
+
+    wxStaticBox* formatBox = nullptr;
+    wxStaticBox* playerBox = nullptr;
+    wxStaticBox* nameBox = nullptr;
+    wxStaticText* nameLabel = nullptr;
+    wxStaticText* formatLabels[6] = {};
+    wxTextCtrl* formatValues[6] = {};
+    wxSlider* positionSlider = nullptr;
+    wxPanel* sliderSpacer = nullptr;
+    wxPanel* buttonSpacerLeft = nullptr;
+    wxButton* playButton = nullptr;
+    wxButton* pauseButton = nullptr;
+    wxButton* stopButton = nullptr;
+    wxPanel* buttonSpacerRight = nullptr;
+    wxPanel* volumeSpacer = nullptr;
+    wxStaticText* volumeLabel = nullptr;
+    wxSlider* volumeSlider = nullptr;
+    wxPanel* filler = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };
