@@ -1,3 +1,129 @@
 #include "NotebookM2Panel.h"
 
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "UserPrompt.h"
+#include "WxText.h"
+
+namespace {
+
+// The model library's strings carry one byte per wide character.
+std::wstring Widen(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
+    EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
+wxEND_EVENT_TABLE()
+
 CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, wxT("Model"), 0) {}
+
+CNotebookM2Panel::~CNotebookM2Panel() = default;
+
+int CNotebookM2Panel::CreateControls()
+{
+    infoBook = new wxNotebook(this, wxID_ANY);
+    texturePage = new wxPanel(infoBook, wxID_ANY);
+    skinPage = new wxPanel(infoBook, wxID_ANY);
+    headerPage = new wxPanel(infoBook, wxID_ANY);
+    infoBox = new wxStaticBox(this, wxID_ANY, wxT("Info"));
+    nameBox = new wxStaticBox(this, wxID_ANY, wxEmptyString);
+    nameLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    headerList = new wxListCtrl(headerPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxBORDER_SUNKEN);
+    skinList = new wxListCtrl(skinPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxBORDER_SUNKEN);
+    animPage = new wxPanel(infoBook, wxID_ANY);
+    textureList = new wxListCtrl(texturePage, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxLC_REPORT | wxBORDER_SUNKEN);
+    spacer = new wxPanel(this, wxID_ANY);
+    toXButton = new wxButton(this, ID_TO_X_FILE, wxT("To &X .."));
+    return 0;
+}
+
+int CNotebookM2Panel::LayoutControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    // Stretched across the strip's height; centring on top of that is
+    // refused by the toolkit's sizer checks.
+    auto* strip = new wxStaticBoxSizer(nameBox, wxHORIZONTAL);
+    strip->Add(nameLabel, 1, wxEXPAND, 0);
+    top->Add(strip, 0, wxEXPAND);
+
+    const std::pair<wxPanel*, wxListCtrl*> lists[] = {
+        {headerPage, headerList}, {skinPage, skinList}, {texturePage, textureList}};
+    for (const auto& page : lists) {
+        auto* fill = new wxBoxSizer(wxHORIZONTAL);
+        fill->Add(page.second, 1, wxEXPAND);
+        page.first->SetSizer(fill);
+    }
+
+    infoBook->AddPage(headerPage, wxT("M2 Header"), false);
+    infoBook->AddPage(skinPage, wxT("Skin Header"), false);
+    infoBook->AddPage(animPage, wxT("Anim Header"), false);
+    infoBook->AddPage(texturePage, wxT("Texture Info"), false);
+
+    auto* info = new wxStaticBoxSizer(infoBox, wxHORIZONTAL);
+    info->Add(infoBook, 1, wxEXPAND);
+    top->Add(info, 1, wxEXPAND);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(spacer, 1, wxEXPAND);
+    buttons->Add(toXButton, 0, 0);
+    top->Add(buttons, 0, wxEXPAND);
+
+    SetSizer(top);
+    Layout();
+    Refresh();
+    Update();
+    return 0;
+}
+
+void CNotebookM2Panel::ShowFileName(const wxString& name)
+{
+    nameLabel->SetLabelText(name);
+}
+
+wxString CNotebookM2Panel::NameLabel() const
+{
+    return nameLabel->GetLabelText();
+}
+
+int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::string& modelName,
+                                const std::string& dataDir, bool, bool)
+{
+    if (model.Init(Widen(dataDir), true) == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0)
+        return 0;
+    // A failed load can leave the new model beside the previous skin, or the
+    // previous model under the new name; neither may be exported as this one.
+    model = CModelObject();
+    if (CUserPrompt* prompt = Prompt())
+        prompt->ShowMessage("Model load failed.");
+    return -1;
+}
+
+void CNotebookM2Panel::OnToXFile(wxCommandEvent& event)
+{
+    CUserPrompt* prompt = Prompt();
+    if (prompt != nullptr) {
+        CUserPrompt::FileDialog_t dialog;
+        dialog.message = "Save .x file...";
+        dialog.defaultFile = WxText::FromWx(WxText::AfterLastSeparator(nameLabel->GetLabelText()) + wxT(".x"));
+        dialog.wildcard = ".X Files (*.x)|*.x";
+        std::string chosen;
+        if (prompt->ChooseSaveFile(dialog, chosen) && model.ToXFile(Widen(chosen)) != 0)
+            prompt->ShowMessage("Extract model failed.");
+    }
+    event.Skip();
+}

@@ -1,12 +1,56 @@
 #pragma once
+#include <string>
+
 #include "MediaSinks.h"
+#include "ModelObject.h"
 #include "NotebookPanel.h"
 
-// The "Model" page (placeholder until the page lands).
+class wxButton;
+class wxListCtrl;
+class wxNotebook;
+class wxStaticBox;
+class wxStaticText;
+
+// The "Model" page: loads an M2 model from the archives through the model
+// library and writes it out as a DirectX .x file with its textures.
 class CNotebookM2Panel : public CNotebookPanel, public CModelSink {
 public:
+    enum { ID_TO_X_FILE = 1111 };
+
     explicit CNotebookM2Panel(wxWindow* parent);
-    int CreateControls() override { return 0; }
-    int LayoutControls() override { return 0; }
-    int OpenModel(const std::string&, const std::string&, const std::string&, bool, bool) override { return -1; }
+    ~CNotebookM2Panel() override;
+
+    void ShowFileName(const wxString& name) override;
+    int CreateControls() override;
+    int LayoutControls() override;
+
+    virtual void OnToXFile(wxCommandEvent& event);
+
+    // Has the model library read the model and its skin; 0 on success, -1
+    // after "Model load failed.". The two flags are not used.
+    int OpenModel(const std::string& archivePath, const std::string& modelName, const std::string& dataDir,
+                  bool flagA, bool flagB) override;
+
+    // For tests.
+    wxNotebook* InfoBook() const { return infoBook; }
+    wxString NameLabel() const;
+
+private:
+    CModelObject model;
+
+    wxNotebook* infoBook = nullptr;
+    wxPanel* texturePage = nullptr;
+    wxPanel* skinPage = nullptr;
+    wxPanel* headerPage = nullptr;
+    wxStaticBox* infoBox = nullptr;
+    wxStaticBox* nameBox = nullptr;
+    wxStaticText* nameLabel = nullptr;
+    wxListCtrl* headerList = nullptr;
+    wxListCtrl* skinList = nullptr;
+    wxPanel* animPage = nullptr;
+    wxListCtrl* textureList = nullptr;
+    wxPanel* spacer = nullptr;
+    wxButton* toXButton = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };
