@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 
 #include "ScrolledBitmapCanvas.h"
-#include "WxText.h"
 
 CNotebookBLPPanel::CNotebookBLPPanel(wxWindow* parent) : CNotebookPanel(parent, PT_BLP, wxT("BLP"), 0) {}
 
@@ -49,7 +48,7 @@ wxString CNotebookBLPPanel::NameLabel() const
 int CNotebookBLPPanel::LoadImage(const std::string& pngPath)
 {
     wxSize size;
-    if (canvas->LoadBitmap(WxText::ToWx(pngPath), size) != 0)
+    if (canvas->LoadBitmap(pngPath, size) != 0)
         return -1;
     canvas->SetScrollbars(1, 1, size.GetWidth(), size.GetHeight(), 0, 0);
     canvas->Refresh();

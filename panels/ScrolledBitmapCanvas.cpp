@@ -4,6 +4,12 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "UserPrompt.h"
 #include "WxText.h"
@@ -22,18 +28,25 @@ CNotebookBLPPanel::CScrolledBitmapCanvas::CScrolledBitmapCanvas(CNotebookBLPPane
 
 CNotebookBLPPanel::CScrolledBitmapCanvas::~CScrolledBitmapCanvas() = default;
 
-int CNotebookBLPPanel::CScrolledBitmapCanvas::LoadBitmap(const wxString& newPath, wxSize& size)
+int CNotebookBLPPanel::CScrolledBitmapCanvas::LoadBitmap(const std::string& newPath, wxSize& size)
 {
-    path = newPath;
+    path = WxText::ToWx(newPath);
     bitmap = wxBitmap();
     Refresh();
-    if (!wxFileExists(newPath))
+    // Read here rather than by name through the toolkit, whose file-name
+    // conversion would miss a cached name that is not valid in the locale.
+    std::ifstream in(newPath, std::ios::binary);
+    if (!in)
         return -1;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty())
+        return -1;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxImage image;
     {
         // A file that is no PNG is a result here, not a toolkit error box.
         wxLogNull quiet;
-        if (!image.LoadFile(newPath, wxBITMAP_TYPE_PNG) || !image.IsOk())
+        if (!image.LoadFile(stream, wxBITMAP_TYPE_PNG) || !image.IsOk())
             return -1;
     }
     bitmap = wxBitmap(image);
@@ -42,6 +55,31 @@ int CNotebookBLPPanel::CScrolledBitmapCanvas::LoadBitmap(const wxString& newPath
         return -1;
     }
     size = wxSize(bitmap.GetWidth(), bitmap.GetHeight());
+    return 0;
+}
+
+int CNotebookBLPPanel::CScrolledBitmapCanvas::SaveBitmap(const std::string& target) const
+{
+    if (!bitmap.IsOk() || target.empty())
+        return -1;
+    wxMemoryOutputStream encoded;
+    {
+        wxLogNull quiet;
+        if (!bitmap.ConvertToImage().SaveFile(encoded, wxBITMAP_TYPE_PNG))
+            return -1;
+    }
+    std::vector<char> bytes(static_cast<size_t>(encoded.GetLength()));
+    encoded.CopyTo(bytes.data(), bytes.size());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return -1;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out.fail()) {
+        // A cut-off PNG is worse than none.
+        std::remove(target.c_str());
+        return -1;
+    }
     return 0;
 }
 
@@ -90,15 +128,8 @@ void CNotebookBLPPanel::CScrolledBitmapCanvas::OnSaveTo(wxCommandEvent& event)
         dialog.defaultFile = WxText::FromWx(WxText::AfterLastSeparator(path));
         dialog.wildcard = "PNG Files (*.png)|*.png";
         std::string chosen;
-        if (prompt->ChooseSaveFile(dialog, chosen)) {
-            bool saved = false;
-            if (bitmap.IsOk()) {
-                wxLogNull quiet;
-                saved = bitmap.ConvertToImage().SaveFile(WxText::ToWx(chosen), wxBITMAP_TYPE_PNG);
-            }
-            if (!saved)
-                prompt->ShowMessage("Save PNG file failed.");
-        }
+        if (prompt->ChooseSaveFile(dialog, chosen) && SaveBitmap(chosen) != 0)
+            prompt->ShowMessage("Save PNG file failed.");
     }
     event.Skip();
 }

@@ -2,6 +2,8 @@
 #include <wx/bitmap.h>
 #include <wx/scrolwin.h>
 
+#include <string>
+
 #include "NotebookBLPPanel.h"
 
 class wxMenu;
@@ -14,8 +16,12 @@ public:
     ~CScrolledBitmapCanvas() override;
 
     // Loads the PNG at path (remembered even when the load fails) and gives
-    // its size; -1 leaves no picture.
-    int LoadBitmap(const wxString& path, wxSize& size);
+    // its size; -1 leaves no picture. The path is the program's 8-bit local
+    // path, used as it is.
+    int LoadBitmap(const std::string& path, wxSize& size);
+    // Writes the picture as PNG to the 8-bit local path; -1 when there is no
+    // picture or the file cannot be written.
+    int SaveBitmap(const std::string& path) const;
     // Drops the picture, so nothing is shown and nothing can be saved.
     void Clear();
 

@@ -5,9 +5,12 @@
 #include "MpqBuilder.h"
 #include "NotebookBLPPanel.h"
 #include "ScrolledBitmapCanvas.h"
+#include "WxText.h"
 
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 
 #include <cctype>
 #include <filesystem>
@@ -40,6 +43,17 @@ std::vector<unsigned char> BrokenTexture()
     std::vector<unsigned char> bytes = SmallTexture();
     bytes.resize(bytes.size() / 2);
     return bytes;
+}
+
+// A PNG file read by its 8-bit path, as the program names files.
+wxImage PngFile(const std::string& path)
+{
+    const std::string bytes = ReadFileBytes(path);
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    wxImage image;
+    wxLogNull quiet;
+    image.LoadFile(stream, wxBITMAP_TYPE_PNG);
+    return image;
 }
 
 // Whether the image holds exactly the test picture, alpha included.
@@ -136,6 +150,27 @@ TEST_F(TexturePageTest, AnArchiveTextureIsShownAndLeavesNothingInTheCache)
     EXPECT_TRUE(fs::is_empty("cache"));
 }
 
+TEST_F(TexturePageTest, ANameInAnotherCodePageIsShownAndSaved)
+{
+    // Archive names are bytes; this one is not valid text in a UTF-8 locale.
+    const std::string name = "Caf\xE9.blp";
+    CMpqBuilder builder;
+    builder.Add("Textures\\" + name, SmallTexture());
+    const std::string other = work / "codepage.MPQ";
+    ASSERT_TRUE(builder.Write(other));
+    ASSERT_EQ(0, frame->LoadArchive(other, wxT("*")));
+    Activate(Find({wxT("Textures"), WxText::ToWx(name)}));
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_TRUE(IsTestPicture(Canvas()->Bitmap().ConvertToImage()));
+    EXPECT_TRUE(fs::is_empty("cache"));
+
+    const std::string out = work / ("saved " + name + ".png");
+    prompt.files.push_back(out);
+    SaveTo();
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_TRUE(IsTestPicture(PngFile(out)));
+}
+
 TEST_F(TexturePageTest, SaveToWritesThePictureAfterItsCacheFileIsGone)
 {
     Activate(Find({wxT("Textures"), wxT("Small.blp")}));
@@ -150,7 +185,7 @@ TEST_F(TexturePageTest, SaveToWritesThePictureAfterItsCacheFileIsGone)
     EXPECT_EQ(prompt.dialogs[0].defaultFile, "Small.blp.png");
     EXPECT_EQ(prompt.dialogs[0].wildcard, "PNG Files (*.png)|*.png");
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_TRUE(IsTestPicture(wxImage(out, wxBITMAP_TYPE_PNG)));
+    EXPECT_TRUE(IsTestPicture(PngFile(out)));
 
     // Cancelling writes nothing and says nothing.
     fs::remove(out);
@@ -193,7 +228,7 @@ TEST_F(TexturePageTest, ALooseTextureKeepsItsPngBesideIt)
     EXPECT_EQ(Page()->NameLabel(), wxString(loose));
     EXPECT_TRUE(IsTestPicture(Canvas()->Bitmap().ConvertToImage()));
     EXPECT_TRUE(fs::exists(loose));
-    EXPECT_TRUE(IsTestPicture(wxImage(loose + ".png", wxBITMAP_TYPE_PNG)));
+    EXPECT_TRUE(IsTestPicture(PngFile(loose + ".png")));
     EXPECT_TRUE(prompt.messages.empty());
 
     // The default name of a saved copy comes from the PNG beside the texture.
