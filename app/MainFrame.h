@@ -3,6 +3,7 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/stopwatch.h>
 
 #include "ArchiveReceiver.h"
 #include "MPQDBCFieldManager.h"
@@ -154,6 +155,8 @@ private:
     CDBCFieldDialog* fieldDialog = nullptr;
 
     std::unique_ptr<CWxTreeControl> treeView;
+    wxStopWatch sinceStatus;
+    static const long StatusIntervalMs = 200;
     std::unique_ptr<CUserPrompt> ownPrompt;
     CUserPrompt* prompt = nullptr;
 

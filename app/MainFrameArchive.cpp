@@ -8,6 +8,7 @@
 #include "ArchScanAdapter.h"
 #include "UserPrompt.h"
 #include "WxText.h"
+#include "WxTreeControl.h"
 
 void CMainFrame::ShowOpenDialog()
 {
@@ -39,7 +40,9 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
     std::unique_ptr<CArchScanAdapter> adapter(new CArchScanAdapter(this));
     archiveObject.Open(WxText::FromWx(path));
-    return archiveObject.ScanFiles(adapter.get(), WxText::FromWx(mask));
+    const int result = archiveObject.ScanFiles(adapter.get(), WxText::FromWx(mask));
+    treeView->Flush();
+    return result;
 }
 
 void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)
@@ -54,13 +57,19 @@ void CMainFrame::OnArchScanBegin(const std::string& archiveName)
 {
     SetStatusText(wxT("0"), 1);
     treeObject.Begin(archiveName);
+    sinceStatus.Start();
 }
 
 void CMainFrame::OnArchScanItem(const MPQData::TFileData& record, int ordinal)
 {
-    SetStatusText(WxText::ToWx(record.name), 0);
     treeObject.Add(record, false);
-    SetStatusText(wxString::Format(wxT("%d"), ordinal), 1);
+    // The status bar repaints itself at every change; during a scan it
+    // follows a few times a second, which is all the eye can take in.
+    if (sinceStatus.Time() >= StatusIntervalMs) {
+        SetStatusText(WxText::ToWx(record.name), 0);
+        SetStatusText(wxString::Format(wxT("%d"), ordinal), 1);
+        sinceStatus.Start();
+    }
 }
 
 void CMainFrame::OnArchScanEnd(int count)

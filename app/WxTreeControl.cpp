@@ -21,6 +21,7 @@ wxTreeItemId CWxTreeControl::ToId(TreeItem item)
 void CWxTreeControl::DeleteAllItems()
 {
     tree->DeleteAllItems();
+    pendingLabels.clear();
     root = 0;
     rootText.clear();
 }
@@ -43,6 +44,9 @@ std::string CWxTreeControl::GetItemText(TreeItem item) const
     // The root holds the archive path as given: keep its bytes exactly.
     if (item == root)
         return rootText;
+    const auto pending = pendingLabels.find(item);
+    if (pending != pendingLabels.end())
+        return pending->second;
     return WxText::FromWx(tree->GetItemText(ToId(item)));
 }
 
@@ -50,11 +54,12 @@ void CWxTreeControl::SetItemText(TreeItem item, const std::string& text)
 {
     if (item == root)
         rootText = text;
-    tree->SetItemText(ToId(item), WxText::ToWx(text));
+    pendingLabels[item] = text;
 }
 
 void CWxTreeControl::Expand(TreeItem item)
 {
+    Flush();
     tree->Expand(ToId(item));
 }
 
@@ -62,6 +67,14 @@ void CWxTreeControl::Update()
 {
     if (sinceRepaint.Time() < RepaintIntervalMs)
         return;
+    Flush();
     tree->Update();
     sinceRepaint.Start();
+}
+
+void CWxTreeControl::Flush()
+{
+    for (const auto& label : pendingLabels)
+        tree->SetItemText(ToId(label.first), WxText::ToWx(label.second));
+    pendingLabels.clear();
 }

@@ -1,6 +1,6 @@
 #include "SoundPlayer.h"
 
-#include <SDL.h>
+#include "SdlAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,10 @@ int subsystemUsers = 0;
 int AcquireSubsystem()
 {
     std::lock_guard<std::mutex> guard(subsystemLock);
-    if (subsystemUsers == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    const SdlAudio::Api_t* sdl = SdlAudio::Get();
+    if (sdl == nullptr)
+        return -1;
+    if (subsystemUsers == 0 && sdl->InitSubSystem(SDL_INIT_AUDIO) != 0)
         return -1;
     ++subsystemUsers;
     return 0;
@@ -27,7 +30,7 @@ void ReleaseSubsystem()
 {
     std::lock_guard<std::mutex> guard(subsystemLock);
     if (subsystemUsers > 0 && --subsystemUsers == 0)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SdlAudio::Get()->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // About 50 ms per callback, as a power of two as some drivers want.
@@ -92,7 +95,7 @@ int CSoundPlayer::OpenDevice()
     if (channels <= 0 || channels > 255 || rate <= 0)
         return -1;
     SDL_AudioSpec wanted;
-    SDL_zero(wanted);
+    std::memset(&wanted, 0, sizeof(wanted));
     wanted.freq = rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = static_cast<Uint8>(channels);
@@ -102,7 +105,7 @@ int CSoundPlayer::OpenDevice()
     SDL_AudioSpec obtained;
     // No changes allowed: SDL converts to whatever the hardware wants, so
     // the callback always writes the file's own layout.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    const SDL_AudioDeviceID id = SdlAudio::Get()->OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (id == 0)
         return -1;
     device = id;
@@ -114,7 +117,7 @@ void CSoundPlayer::CloseDevice()
     // Not under the lock: closing waits for the callback thread, which may
     // be waiting for the lock.
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
+        SdlAudio::Get()->CloseAudioDevice(device);
         device = 0;
     }
 }
@@ -134,7 +137,7 @@ int CSoundPlayer::Play()
             position = 0;
         playing = true;
     }
-    SDL_PauseAudioDevice(device, 0);
+    SdlAudio::Get()->PauseAudioDevice(device, 0);
     return 0;
 }
 
@@ -145,7 +148,7 @@ void CSoundPlayer::Pause()
         playing = false;
     }
     if (device != 0)
-        SDL_PauseAudioDevice(device, 1);
+        SdlAudio::Get()->PauseAudioDevice(device, 1);
 }
 
 void CSoundPlayer::Stop()
@@ -156,7 +159,7 @@ void CSoundPlayer::Stop()
         position = 0;
     }
     if (device != 0)
-        SDL_PauseAudioDevice(device, 1);
+        SdlAudio::Get()->PauseAudioDevice(device, 1);
 }
 
 bool CSoundPlayer::IsPlaying()
@@ -185,7 +188,8 @@ void CSoundPlayer::SetGain(float newGain)
 
 const char* CSoundPlayer::AudioError()
 {
-    return SDL_GetError();
+    const SdlAudio::Api_t* sdl = SdlAudio::Get();
+    return sdl ? sdl->GetError() : "the SDL library cannot be loaded";
 }
 
 void CSoundPlayer::Callback(void* user, uint8_t* stream, int length)

@@ -183,7 +183,8 @@ int Grid(const std::string& table, const std::string& defs, const std::string& s
 int main(int argc, char** argv)
 {
     wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    int toolkitArgc = 1;   // the toolkit would reject the benchmark's own arguments
+    if (!wxEntryStart(toolkitArgc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "bench_gui: cannot start the toolkit (no display?)\n");
         return 1;
     }
