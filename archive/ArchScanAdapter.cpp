@@ -9,8 +9,9 @@ void CArchScanAdapter::OnBegin(const std::string& archiveName)
 void CArchScanAdapter::OnItem(const char* name, uint32_t locale, uint32_t size, uint32_t flags,
                               uint32_t blockIndex, uint32_t compressedSize, uint32_t offset, int ordinal)
 {
-    MPQData::TFileData record;
-    record.name = name;
+    // One record reused for every report: assigning the name keeps its
+    // storage, so a scan of many entries does not allocate per entry.
+    record.name.assign(name);
     record.offset = offset;
     record.locale = locale;
     record.size = size;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include "Adapter.h"
+#include "TFileData.h"
 
 class CArchiveReceiver;
 
@@ -17,4 +18,5 @@ public:
 
 private:
     CArchiveReceiver* owner;
+    MPQData::TFileData record;
 };

@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <string>
 
 namespace {
@@ -22,39 +24,53 @@ const char* const Usage =
 // thousands of entries, so lines are formatted by hand into one buffer.
 class CListPrinter : public CArchiveReceiver {
 public:
+    CListPrinter() { buffer.resize(BufferSize); }
     ~CListPrinter() override { Flush(); }
 
     void OnArchScanItem(const MPQData::TFileData& r, int) override
     {
-        buffer += r.name;
-        Number(r.size, 10, "\t");
-        Number(r.compressedSize, 10, "\t");
-        Number(r.flags, 16, "\t0x");
-        Number(r.locale, 16, "\t0x");
-        Number(r.blockIndex, 10, "\t");
-        buffer += '\n';
-        if (buffer.size() >= (1u << 16))
+        // Room for the name and six fields of at most 13 characters each.
+        if (used + r.name.size() + 96 > buffer.size()) {
             Flush();
+            if (r.name.size() + 96 > buffer.size())
+                buffer.resize(r.name.size() + 96);
+        }
+        char* out = buffer.data() + used;
+        std::memcpy(out, r.name.data(), r.name.size());
+        out += r.name.size();
+        out = Number(out, r.size, 10, "\t", 1);
+        out = Number(out, r.compressedSize, 10, "\t", 1);
+        out = Number(out, r.flags, 16, "\t0x", 3);
+        out = Number(out, r.locale, 16, "\t0x", 3);
+        out = Number(out, r.blockIndex, 10, "\t", 1);
+        *out++ = '\n';
+        used = static_cast<size_t>(out - buffer.data());
     }
 
     void Flush()
     {
-        std::fwrite(buffer.data(), 1, buffer.size(), stdout);
-        buffer.clear();
+        std::fwrite(buffer.data(), 1, used, stdout);
+        used = 0;
     }
 
 private:
+    static const size_t BufferSize = 1 << 16;
+
     // Unsigned decimal, or upper-case hexadecimal as "%X" writes it.
-    void Number(uint32_t value, int base, const char* prefix)
+    static char* Number(char* out, uint32_t value, int base, const char* prefix, size_t prefixLength)
     {
-        buffer += prefix;
-        char digits[16];
-        auto end = std::to_chars(digits, digits + sizeof(digits), value, base).ptr;
-        for (char* p = digits; p != end; ++p)
-            buffer += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
+        std::memcpy(out, prefix, prefixLength);
+        out += prefixLength;
+        char* end = std::to_chars(out, out + 10, value, base).ptr;
+        if (base == 16)
+            for (char* p = out; p != end; ++p)
+                if (*p >= 'a')
+                    *p = static_cast<char>(*p - 'a' + 'A');
+        return end;
     }
 
-    std::string buffer;
+    std::vector<char> buffer;
+    size_t used = 0;
 };
 
 int Run(const std::vector<std::string>& args)
