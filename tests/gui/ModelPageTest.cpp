@@ -22,11 +22,6 @@ namespace fs = std::filesystem;
 const char* const SideTexture = "Creature\\Cube\\Side.blp";
 const char* const TopTexture = "Creature\\Cube\\Top.blp";
 
-std::string Text(const std::vector<unsigned char>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 size_t Count(const std::string& text, const std::string& what)
 {
     size_t count = 0;
