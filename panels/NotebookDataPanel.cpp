@@ -4,8 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
+#include "DumpTextView.h"
 #include "WxText.h"
 
 CNotebookDataPanel::CNotebookDataPanel(wxWindow* parent) : CNotebookPanel(parent, PT_DATA, wxT("Data Dump"), 0) {}
@@ -14,8 +14,7 @@ int CNotebookDataPanel::CreateControls()
 {
     nameBox = new wxStaticBox(this, wxID_ANY, wxEmptyString);
     nameLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    dumpText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                              wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL | wxTE_DONTWRAP);
+    dumpText = new CDumpTextView(this, wxID_ANY);
     return 0;
 }
 
@@ -53,13 +52,9 @@ void CNotebookDataPanel::AppendDump(const std::string& text)
 
 void CNotebookDataPanel::EndDump()
 {
-    // The dump text is plain ASCII (bytes outside 0x20..0x7F show as "."),
-    // so Latin-1 converts it exactly and fast.
-    dumpText->ChangeValue(wxString(pending.data(), wxConvISO8859_1, pending.size()));
-    pending.clear();
-    pending.shrink_to_fit();
-    dumpText->ShowPosition(0);
-    dumpText->SetInsertionPoint(0);
+    dumpText->SetText(std::move(pending));
+    pending = std::string();
+    dumpText->ScrollToStart();
 }
 
 bool CNotebookDataPanel::IsCurrentFile(const wxString& name) const
@@ -69,7 +64,9 @@ bool CNotebookDataPanel::IsCurrentFile(const wxString& name) const
 
 wxString CNotebookDataPanel::DumpText() const
 {
-    return dumpText->GetValue();
+    // The dump text is plain ASCII: bytes outside 0x20..0x7F show as ".".
+    const std::string& text = dumpText->Text();
+    return wxString(text.data(), wxConvISO8859_1, text.size());
 }
 
 wxString CNotebookDataPanel::NameLabel() const

@@ -6,7 +6,7 @@
 
 class wxStaticBox;
 class wxStaticText;
-class wxTextCtrl;
+class CDumpTextView;
 
 // The "Data Dump" page: a file as a hexadecimal dump in a fixed-pitch,
 // read-only text under the name of the file.
@@ -25,14 +25,14 @@ public:
 
     // For tests and the benchmark.
     wxString DumpText() const;
+    CDumpTextView* View() const { return dumpText; }
     wxString NameLabel() const;
 
 private:
     wxStaticBox* nameBox = nullptr;
     wxStaticText* nameLabel = nullptr;
-    wxTextCtrl* dumpText = nullptr;
-    // The chunks of one dump are gathered and handed to the control at the
-    // end in one piece: the window does not repaint while a dump runs, and
-    // one large insertion is far cheaper than thousands of small ones.
+    CDumpTextView* dumpText = nullptr;
+    // The chunks of one dump are gathered and handed to the view at the end
+    // in one piece: the window does not repaint while a dump runs anyway.
     std::string pending;
 };

@@ -124,16 +124,19 @@ int Dump(size_t size)
     if (!builder.Write(archive))
         return 1;
 
-    // Formatting alone: the same chunks into a string.
+    // Formatting alone: the whole dump text, chunk by chunk, into one string.
     {
         CMPQDataObject writer;
-        std::string text;
+        std::string chunk, text;
         const auto start = Clock::now();
         for (size_t offset = 0; offset < size; offset += 2048) {
             const size_t n = std::min<size_t>(2048, size - offset);
-            writer.Format(reinterpret_cast<const unsigned char*>(bytes.data()) + offset, n, text);
+            writer.Format(reinterpret_cast<const unsigned char*>(bytes.data()) + offset, n, chunk);
+            text += chunk;
         }
         std::printf("dump_format %.4f %ld\n", Since(start), PeakKb());
+        if (text.size() < size)
+            return 1;
     }
 
     CMainFrame* frame = NewFrame();
@@ -147,8 +150,10 @@ int Dump(size_t size)
     record.size = static_cast<uint32_t>(size);
     const auto start = Clock::now();
     frame->DumpItem(&record);
+    const double filled = Since(start);
     Settle(frame);
     std::printf("dump_page %.4f %ld\n", Since(start), PeakKb());
+    std::printf("dump_page_without_paint %.4f %ld\n", filled, PeakKb());
     frame->SetPrompt(nullptr);
     frame->Destroy();
     std::filesystem::remove_all(dir);

@@ -2,6 +2,7 @@
 #include "MpqBuilder.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
+#include "DumpTextView.h"
 
 #include <filesystem>
 
@@ -127,6 +128,22 @@ TEST_F(FrameSelectionTest, DumpFileShowsALooseFileAndReportsOneThatCannotBeOpene
     prompt.files.push_back(work / "vanished.bin");
     Command(CMainFrame::ID_MENU_DUMP_FILE);
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open file failed."}));
+}
+
+TEST_F(FrameSelectionTest, AfterADumpTheFirstLineIsInViewAndLinesCanBeCopied)
+{
+    ShowPage(1);
+    Select(Find({wxT("Dir"), wxT("edge.bin")}));
+    CDumpTextView* view = Data()->View();
+    ASSERT_EQ(view->LineCount(), 4096u);   // 65535 bytes: 4095 full lines and a partial one
+    view->ScrollToRow(2000);
+    EXPECT_GT(view->FirstVisibleLine(), 0u);
+    Select(Find({wxT("Dir"), wxT("small.bin")}));
+    EXPECT_EQ(view->FirstVisibleLine(), 0u);
+    EXPECT_EQ(view->LineCount(), 2u);
+
+    view->SelectAll();
+    EXPECT_EQ(view->SelectedText(), std::string(Data()->DumpText().mb_str()));
 }
 
 } // namespace
