@@ -1,6 +1,7 @@
 #include "NotebookGridPanel.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -10,6 +11,8 @@
 #include "GridStoreTable.h"
 #include "UserPrompt.h"
 #include "WxText.h"
+
+#include <algorithm>
 
 CNotebookGridPanel::CNotebookGridPanel(wxWindow* parent, PanelType type, const wxString& title, const Look_t& look)
     : CNotebookPanel(parent, type, title, 0), look(look)
@@ -96,8 +99,32 @@ void CNotebookGridPanel::GridChanged()
 void CNotebookGridPanel::SyncGrid()
 {
     syncPending = false;
-    if (table)
-        table->Sync();
+    if (table == nullptr)
+        return;
+    table->Sync();
+    FitColumns();
+}
+
+void CNotebookGridPanel::FitColumns()
+{
+    // Each column as wide as its title and the cells of the first rows; a
+    // sample, since measuring millions of cells would take longer than the walk.
+    const int sampleRows = std::min(store.RowCount(), 200);
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetDefaultCellFont());
+    wxClientDC labelDc(grid->GetGridColLabelWindow());
+    labelDc.SetFont(grid->GetLabelFont());
+    grid->BeginBatch();
+    for (int c = 0; c < store.ColumnCount(); ++c) {
+        int width = labelDc.GetTextExtent(grid->GetColLabelValue(c)).GetWidth();
+        for (int r = 0; r < sampleRows; ++r) {
+            const std::string_view cell = store.GetCell(r, c);
+            if (!cell.empty())
+                width = std::max(width, dc.GetTextExtent(WxText::ToWx(std::string(cell))).GetWidth());
+        }
+        grid->SetColSize(c, std::min(width + 12, 400));
+    }
+    grid->EndBatch();
 }
 
 wxString CNotebookGridPanel::HeaderValue(int index) const

@@ -46,6 +46,7 @@ protected:
 
     void ShowHeaderValues();
     void GridChanged();
+    void FitColumns();
 
     CGridStore store;
 
