@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "RealData.h"
 
 namespace {
 
@@ -223,6 +224,7 @@ class RealModelTest : public FrameTest, public ::testing::WithParamInterface<Rea
 
 TEST_P(RealModelTest, LoadsAndExportsWithTheFilesOwnCounts)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::string folder = std::string(VELLUM_REALDATA_DIR) + "/m2/";
     const std::string model = ReadFileBytes(folder + GetParam().model);
     const std::string skin = ReadFileBytes(folder + GetParam().skin);

@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "RealData.h"
 
 namespace {
 
@@ -358,6 +359,8 @@ class WaveNameTest : public WavePageTest, public ::testing::WithParamInterface<N
 TEST_P(WaveNameTest, TheExtensionDecidesWithoutRegardToCase)
 {
     const NameCase_t& c = GetParam();
+    if (c.mp3Bytes)
+        VELLUM_REQUIRE_REALDATA();
     fs::create_directories(dir / "dir.v1");
     const std::string path = Write(dir, c.file, c.mp3Bytes ? RealMp3() : ToneWav(0.5));
     const int result = page->LoadSound(path, false);
@@ -456,6 +459,8 @@ class WaveFormatTest : public WavePageTest, public ::testing::WithParamInterface
 
 TEST_P(WaveFormatTest, ShowsTheLibrarysValuesAndTheLengthInMilliseconds)
 {
+    if (GetParam().bytes.empty())
+        VELLUM_REQUIRE_REALDATA();   // the cases read from the real sample files
     ASSERT_EQ(page->LoadSound(Write(dir, GetParam().file, GetParam().bytes), false), 0);
     EXPECT_EQ(Format(), GetParam().shown);
     EXPECT_EQ(page->PositionSlider()->GetMax(), GetParam().sliderEnd);
@@ -527,6 +532,7 @@ TEST_F(SoundPageTest, AnArchiveSoundPlaysOnAfterItsCacheFileIsGone)
 
 TEST_F(SoundPageTest, AnUpperCaseMp3EntryPlays)
 {
+    VELLUM_REQUIRE_REALDATA();
     Activate(Find({wxT("Sound"), wxT("Bell.MP3")}));
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->NameLabel(), wxT("Sound\\Bell.MP3"));
@@ -576,6 +582,7 @@ TEST_F(SoundPageTest, LooseSoundsOpenFromDiskAndStayWhereTheyAre)
 
 TEST_F(SoundPageTest, ARealGameSoundFromARealArchive)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::string real = std::string(VELLUM_REALDATA_DIR) + "/mpq/jmpq_wavTest.w3x";
     ASSERT_EQ(0, frame->LoadArchive(real, wxT("*")));
     Activate(Find({wxT("Abilities"), wxT("Spells"), wxT("NightElf"), wxT("ReviveNightElf"), wxT("ReviveNightElf.wav")}));

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "RealData.h"
 
 namespace {
 
@@ -353,6 +354,7 @@ class RealTextureTest : public FrameTest, public ::testing::WithParamInterface<R
 
 TEST_P(RealTextureTest, IsShownAtItsNaturalSize)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::string source = std::string(VELLUM_REALDATA_DIR) + "/blp/" + GetParam().file;
     const std::string bytes = ReadFileBytes(source);
     ASSERT_FALSE(bytes.empty()) << source;

@@ -7,6 +7,7 @@
 #include "XFileObject.h"
 
 #include <gtest/gtest.h>
+#include "RealData.h"
 
 namespace {
 
@@ -211,6 +212,7 @@ struct RealModel_t {
 
 TEST(M2ObjectTest, RealModelsLoadFromAnArchive)
 {
+    VELLUM_REQUIRE_REALDATA();
     const RealModel_t models[] = {
         {"Rabbit.m2", "Rabbit", 154, 40, 7, {""}},
         {"tank.m2", "IronForgeSteamTank", 1697, 2, 1,

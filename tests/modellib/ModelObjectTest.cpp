@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include "RealData.h"
 
 namespace fs = std::filesystem;
 
@@ -361,6 +362,7 @@ TEST_F(ModelObjectTest, CopyIsIndependent)
 
 TEST_F(ModelObjectTest, RealModelsExportAndAModelWithoutItsFirstSkinFails)
 {
+    VELLUM_REQUIRE_REALDATA();
     WriteArchive(modelArchive, {{"World\\Tank\\tank.m2", ReadRealFile("m2/tank.m2")},
                                 {"World\\Tank\\tank00.skin", ReadRealFile("m2/tank00.skin")},
                                 {"Creature\\Penguin\\creature.m2", ReadRealFile("m2/creature.m2")},

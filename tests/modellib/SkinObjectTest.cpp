@@ -4,6 +4,7 @@
 #include "SkinObject.h"
 
 #include <gtest/gtest.h>
+#include "RealData.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ struct RealSkin_t {
 
 TEST(SkinObjectTest, RealSkinsLoadFromAnArchive)
 {
+    VELLUM_REQUIRE_REALDATA();
     const RealSkin_t skins[] = {
         {"Rabbit00.skin", 154, 321, 1, 1},
         {"tank00.skin", 1697, 4407, 3, 6},

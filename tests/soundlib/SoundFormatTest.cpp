@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "RealData.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ class RealSoundFormat : public ::testing::TestWithParam<RealCase_t> {};
 
 TEST_P(RealSoundFormat, ReportsTheFilesOwnValues)
 {
+    VELLUM_REQUIRE_REALDATA();
     const RealCase_t& c = GetParam();
     auto sound = Make(c.mp3);
     ASSERT_EQ(sound->LoadFile(Wide(std::string(VELLUM_REALDATA_DIR) + "/sound/" + c.file)), 0) << sound->LastError();

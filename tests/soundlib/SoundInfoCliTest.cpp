@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include <string>
+#include "RealData.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ TEST_F(SoundInfoCli, TheDecodersNotesOnDamagedFramesStayOffStderr)
 
 TEST_F(SoundInfoCli, RealFilesPrintTheirOwnValues)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::string dirPath = std::string(VELLUM_REALDATA_DIR) + "/sound/";
     const auto wav = SoundInfo(ShellQuote(dirPath + "freesound_75344_neotone_drip2.wav"));
     EXPECT_EQ(wav.exitCode, 0);

@@ -10,6 +10,7 @@
 #include "MPQDataObject.h"
 #include "MpqBuilder.h"
 #include "TableTestSupport.h"
+#include "RealData.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ TEST(VellumTable, FromTheArchiveLeavesNothingBehind)
 
 TEST(VellumTable, MatchesTheGridStoreOnARealTable)
 {
+    VELLUM_REQUIRE_REALDATA();
     CTempDir dir;
     const std::string xml = DefinitionXml({{"ZoneMusic.dbc", "", {{0, "integer", "ID"}, {1, "string", "SetName"}}}});
     dir.Write("DBCFields.xml", xml);
@@ -277,6 +279,7 @@ TEST(VellumDump, DiskFileAndArchiveEntryGiveThePageText)
 
 TEST(VellumDump, RealFileMatchesTheWriter)
 {
+    VELLUM_REQUIRE_REALDATA();
     CTempDir dir;
     const std::string path = VELLUM_REALDATA_DIR "/dbc/CharBaseInfo.dbc";
     const Result result = Vellum(dir, "dump --file '" + path + "'");

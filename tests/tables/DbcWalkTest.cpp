@@ -3,6 +3,7 @@
 #include "DbcFixtures.h"
 #include "MPQDBCObject.h"
 #include "TableTestSupport.h"
+#include "RealData.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST(DbcWalk, WithoutDefinitionAndWidthNotFourShowsTheMessageAndNoGrid)
 
 TEST(DbcWalk, RealTableWithByteFieldsNeedsADefinition)
 {
+    VELLUM_REQUIRE_REALDATA();
     TableRun run;
     run.result = TableFile::Show(TableFile::TF_DBC, VELLUM_REALDATA_DIR "/dbc/CharBaseInfo.dbc", false, run.fields,
                                  &run.grid, &run.grid, &run.prompt);
@@ -290,6 +292,7 @@ TEST(DbcWalk, MinimumIntAndMinusOneDoNotTrapTheDivision)
 
 TEST(DbcWalk, RealTableWithStringAndFloatDefinitions)
 {
+    VELLUM_REQUIRE_REALDATA();
     TableRun run;
     run.Definitions(DefinitionXml({{"ZoneMusic.dbc", "", {{0, "integer", "ID"}, {1, "string", "SetName"}}},
                                    {"CreatureFamily.dbc", "", {{1, "float", "MinScale"}, {3, "float", "MaxScale"}}}}));
@@ -319,6 +322,7 @@ TEST(DbcWalk, RealTableWithStringAndFloatDefinitions)
 
 TEST(DbcWalk, EveryRealTableWalksWithoutDefinitions)
 {
+    VELLUM_REQUIRE_REALDATA();
     const char* const Tables[] = {"ChrClasses.dbc", "ChrRaces.dbc", "CreatureFamily.dbc", "CurrencyTypes.dbc",
                                   "FactionGroup.dbc", "ItemClass.dbc", "LockType.dbc", "Map.dbc",
                                   "ZoneMusic.dbc", "gtChanceToMeleeCritBase.dbc"};

@@ -6,6 +6,7 @@
 #include "GridText.h"
 #include "TempDir.h"
 #include "WDBHeader.h"
+#include "RealData.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST(Headers, WdbSignatureAndLanguageReadLastCharacterFirst)
 
 TEST(Headers, RealCacheFileShowsItsSignature)
 {
+    VELLUM_REQUIRE_REALDATA();
     CFileBuffer reader;
     ASSERT_EQ(reader.Open(VELLUM_REALDATA_DIR "/wdb/creaturecache.wdb"), 0);
     MPQData::CWDBHeader header;
@@ -116,6 +118,7 @@ TEST(Headers, RealCacheFileShowsItsSignature)
 
 TEST(Headers, RealTableReadsItsCounts)
 {
+    VELLUM_REQUIRE_REALDATA();
     CFileBuffer reader;
     ASSERT_EQ(reader.Open(VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc"), 0);
     MPQData::CDBCHeader header;

@@ -2,6 +2,7 @@
 
 #include "DbcFixtures.h"
 #include "TableTestSupport.h"
+#include "RealData.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ TEST(WdbWalk, AmountBelowMinusOneEndsWhereTheEntryMadeNoProgress)
 
 TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
 {
+    VELLUM_REQUIRE_REALDATA();
     TableRun run;
     run.Definitions(DefinitionXml({{"npccache.wdb", "", {{0, "integer", "Word"}}}}));
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/npccache.wdb", false, run.fields,
@@ -168,6 +170,7 @@ TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
 
 TEST(WdbWalk, RealHeaderOnlyCache)
 {
+    VELLUM_REQUIRE_REALDATA();
     TableRun run;
     run.Definitions(DefinitionXml({{"empty_itemcache.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}}}}));
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/empty_itemcache.wdb", false, run.fields,

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "RealData.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ class ReferenceTest : public ::testing::TestWithParam<ReferenceCase_t> {};
 
 TEST_P(ReferenceTest, ConvertedPngMatchesTheReferencePicture)
 {
+    VELLUM_REQUIRE_REALDATA();
     const ReferenceCase_t& c = GetParam();
     CTempDir dir;
     ASSERT_EQ(CBLP2PNGObject().Convert(Sample(c.blp), dir / "out.png"), 0);
@@ -117,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(RealTextures, ReferenceTest, ::testing::ValuesIn(Refere
 // decode must lie near the source, and nearer than with red and blue swapped.
 TEST(RealJpeg, TinyJpegTexturesKeepTheChannelOrderOfTheirSource)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::pair<const char*, const char*> cases[] = {
         {"warcraftrs_test_simple_jpg.blp", "warcraftrs_test_image_source.png"},
         {"warcraftrs_test_rect_without_alpha.blp", "warcraftrs_test_image_source_rect_no_alpha.png"}};
@@ -136,6 +139,7 @@ TEST(RealJpeg, TinyJpegTexturesKeepTheChannelOrderOfTheirSource)
 // The Warcraft III textures carry alpha in the fourth JPEG component.
 TEST(RealJpeg, SmileyFaceIsYellowWithTransparentCorners)
 {
+    VELLUM_REQUIRE_REALDATA();
     const CBLP2PNGObject::Image_t image = DecodeSample("mdxviewer_SmileyGW.blp");
     ASSERT_EQ(image.width, 256u);
     ASSERT_TRUE(image.hasAlpha);
@@ -150,6 +154,7 @@ TEST(RealJpeg, SmileyFaceIsYellowWithTransparentCorners)
 // An additive glow: blue on black, its alpha component full throughout.
 TEST(RealJpeg, MusicNoteGlowsBlue)
 {
+    VELLUM_REQUIRE_REALDATA();
     const CBLP2PNGObject::Image_t image = DecodeSample("wc3map_musicnote.blp");
     ASSERT_EQ(image.width, 128u);
     ASSERT_TRUE(image.hasAlpha);
@@ -165,6 +170,7 @@ TEST(RealJpeg, MusicNoteGlowsBlue)
 
 TEST(RealJpeg, EveryWarcraftJpegTextureDecodes)
 {
+    VELLUM_REQUIRE_REALDATA();
     const std::pair<const char*, uint32_t> cases[] = {{"wc3map_Blue_Glow2.blp", 32},
                                                       {"wc3map_musicnote.blp", 128},
                                                       {"mdxviewer_SmileyGW.blp", 256}};
@@ -181,6 +187,7 @@ TEST(RealJpeg, EveryWarcraftJpegTextureDecodes)
 // lower mip slots: refused, and no PNG is written.
 TEST(RealJpeg, DamagedJpegTextureIsRefusedCleanly)
 {
+    VELLUM_REQUIRE_REALDATA();
     CTempDir dir;
     EXPECT_EQ(CBLP2PNGObject().Convert(Sample("pillow_blp1_jpeg2.blp"), dir / "out.png"),
               CBLP2PNGObject::ErrorCorrupt);
@@ -196,6 +203,7 @@ struct DxtCase_t {
 
 TEST(RealDxt, TexturesDecodeAsLibsquishDecodesThem)
 {
+    VELLUM_REQUIRE_REALDATA();
     const DxtCase_t cases[] = {{"wowser_dxt3.blp", squish::kDxt3, 256, 256},
                                {"wowser_dxt5.blp", squish::kDxt5, 512, 512},
                                {"RabbitSkin.blp", squish::kDxt3, 128, 128}};
@@ -216,6 +224,7 @@ TEST(RealDxt, TexturesDecodeAsLibsquishDecodesThem)
 
 TEST(RealPalette, AlphaDepthsGiveTheirLevels)
 {
+    VELLUM_REQUIRE_REALDATA();
     struct Case_t {
         const char* blp;
         uint32_t width, height;
@@ -242,6 +251,7 @@ TEST(RealPalette, AlphaDepthsGiveTheirLevels)
 // alpha: fully opaque or fully clear pixels.
 TEST(RealRaw, UncompressedTextureKeepsItsAlpha)
 {
+    VELLUM_REQUIRE_REALDATA();
     int result = -99;
     const CBLP2PNGObject::Image_t image = DecodeSample("wowser_raw.blp", &result);
     ASSERT_EQ(result, 0);
