@@ -1,11 +1,14 @@
 #include "VellumObject.h"
 #include "ArchScanAdapter.h"
 #include "FileReadAdapter.h"
+#include "ArchiveCheck.h"
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -59,6 +62,21 @@ uint32_t OffsetOfEntry(HANDLE archive, const std::vector<TMPQBlock>& blocks, con
     return static_cast<uint32_t>(offset);
 }
 
+// The size the archive declares for an entry; false when it has none.
+bool EntrySize(HANDLE archive, const std::string& name, uint64_t& size)
+{
+    HANDLE file = nullptr;
+    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+        return false;
+    DWORD high = 0;
+    const DWORD low = SFileGetFileSize(file, &high);
+    SFileCloseFile(file);
+    if (low == SFILE_INVALID_SIZE)
+        return false;
+    size = (uint64_t(high) << 32) | low;
+    return true;
+}
+
 } // namespace
 
 CVellumObject::~CVellumObject()
@@ -70,9 +88,21 @@ int CVellumObject::Open(const std::string& path)
 {
     if (opened)
         Close();
-    HANDLE handle = nullptr;
-    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &handle))
+    if (!ArchiveCheck::HeaderIsSafe(path))
         return -1;
+    HANDLE handle = nullptr;
+    // The archive library asserts on damaged tables of the newer formats and
+    // so aborts the program; read as the original format, every archive of
+    // the client opens the same and a damaged one only fails. Nothing here
+    // uses "(attributes)": left unread, its damage cannot reach the library's
+    // decompressors either.
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES,
+                          &handle))
+        return -1;
+    if (!ArchiveCheck::EntriesAreSafe(handle)) {
+        SFileCloseArchive(handle);
+        return -1;
+    }
     archive = handle;
     archiveName = path;
     opened = true;
@@ -128,12 +158,17 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
     HANDLE file = nullptr;
     if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
         return -1;
+    DWORD high = 0;
+    const DWORD low = SFileGetFileSize(file, &high);
+    const uint64_t size = (uint64_t(high) << 32) | low;
     if (adapter)
         adapter->OnBegin(name);
     unsigned char buffer[ReadChunkSize];
+    uint64_t total = 0;
     for (;;) {
         DWORD read = 0;
         bool ok = SFileReadFile(file, buffer, ReadChunkSize, &read, nullptr);
+        total += read;
         if (!ok || read == 0) {
             if (read > 0 && adapter)
                 adapter->OnData(buffer, static_cast<int>(read));
@@ -147,14 +182,28 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
     SFileCloseFile(file);
     if (adapter)
         adapter->OnEnd();
-    return 0;
+    // The library ends a damaged entry's data early as it ends a whole one;
+    // only the size the archive declares tells them apart.
+    return low != SFILE_INVALID_SIZE && total == size ? 0 : -1;
 }
 
 int CVellumObject::ExtractFile(const std::string& name, const std::string& localPath)
 {
     if (!IsOpen())
         return -1;
-    return SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ) ? 0 : -1;
+    uint64_t size = 0;
+    if (!EntrySize(archive, name, size))
+        return -1;
+    if (!SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ))
+        return -1;
+    // The library reports success for a damaged entry whose data ends early:
+    // only the whole entry counts as extracted.
+    struct stat written;
+    if (::stat(localPath.c_str(), &written) != 0 || static_cast<uint64_t>(written.st_size) != size) {
+        std::remove(localPath.c_str());
+        return -1;
+    }
+    return 0;
 }
 
 int CVellumObject::ExtractFileReplacing(const std::string& name, const std::string& localPath)
@@ -192,12 +241,27 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
     DWORD size = SFileGetFileSize(file, &high);
     int result = -1;
     if (size != SFILE_INVALID_SIZE && high == 0 && size <= maxSize) {
-        out.resize(size);
-        DWORD read = 0;
-        if (size == 0 || (SFileReadFile(file, out.data(), size, &read, nullptr) && read == size))
+        // Memory is reserved for the declared size but filled only as data
+        // arrives, so a damaged entry that claims hundreds of megabytes
+        // costs what it holds.
+        const DWORD step = 1u << 20;
+        bool ok = true;
+        try {
+            out.reserve(size);
+            while (ok && out.size() < size) {
+                const DWORD done = static_cast<DWORD>(out.size());
+                const DWORD want = std::min(step, size - done);
+                out.resize(done + want);
+                DWORD read = 0;
+                ok = SFileReadFile(file, out.data() + done, want, &read, nullptr) && read == want;
+            }
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        if (ok)
             result = 0;
         else
-            out.clear();
+            std::vector<unsigned char>().swap(out);
     }
     SFileCloseFile(file);
     return result;

@@ -18,7 +18,11 @@ public:
     int Open(const std::string& path);
     void Close();
     int ScanFiles(CArchScanAdapter* adapter, const std::string& mask);
+    // Reports the entry in chunks; -1 (after the end is reported) also when
+    // its data ends before the size the archive declares.
     int ReadFile(CFileReadAdapter* adapter, const std::string& name);
+    // -1 also when the entry's data ends before its declared size; the
+    // partial file is then removed.
     int ExtractFile(const std::string& name, const std::string& localPath);
     // As ExtractFile, but through a temporary file beside the target that
     // replaces it only when the whole entry was written: a failure leaves an

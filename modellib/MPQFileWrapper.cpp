@@ -1,5 +1,7 @@
 #include "MPQFileWrapper.h"
 
+#include "../archive/ArchiveCheck.h"
+
 #include <StormLib.h>
 
 #include <cstring>
@@ -20,10 +22,18 @@ int CMPQFileWrapper::Open(const std::string& archive, const std::string& file)
     Close();
     archiveName = archive;
     fileName = file;
+    if (!ArchiveCheck::HeaderIsSafe(archiveName))
+        return -1;
     HANDLE archiveOut = nullptr;
-    if (!SFileOpenArchive(archiveName.c_str(), 0, MPQ_OPEN_READ_ONLY, &archiveOut))
+    // As the original format: the archive library asserts on damaged tables
+    // of the newer ones, which would abort the program. "(attributes)" is
+    // never used, so it is left unread.
+    if (!SFileOpenArchive(archiveName.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES,
+                          &archiveOut))
         return -1;
     archiveHandle = archiveOut;
+    if (!ArchiveCheck::EntriesAreSafe(archiveHandle))
+        return -1;
     HANDLE fileOut = nullptr;
     if (!SFileOpenFileEx(archiveHandle, fileName.c_str(), SFILE_OPEN_FROM_MPQ, &fileOut))
         return -11;

@@ -1,0 +1,176 @@
+// Damaged archives that made the archive library abort, divide by zero,
+// take gigabytes or overrun a buffer, and damaged entries whose reads and
+// extraction reported success: each is refused or fails cleanly now.
+#include "ArchiveReceiver.h"
+#include "FileReadAdapter.h"
+#include "MpqBuilder.h"
+#include "MpqRawWriter.h"
+#include "TempDir.h"
+#include "VellumObject.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
+namespace {
+
+struct CChunks : CArchiveReceiver {
+    std::string bytes;
+    int ends = 0;
+    void OnFileReadData(const unsigned char* data, int length) override
+    {
+        bytes.append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    }
+    void OnFileReadEnd() override { ++ends; }
+};
+
+CMpqRawWriter Small()
+{
+    CMpqRawWriter writer;
+    writer.Add("a.txt", "alpha");
+    writer.Add("Dir\\b.txt", std::string(5000, 'b'));
+    return writer;
+}
+
+struct HeaderCase {
+    const char* label;
+    void (*damage)(CMpqRawWriter&);
+};
+
+class DamagedHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+// Before, a block table of 134 million entries in an 11 KB file made the
+// library take over 20 GB, and a sector shift of 23 or more made it divide
+// by a sector size of 0.
+TEST_P(DamagedHeader, IsRefusedAtOpen)
+{
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    GetParam().damage(writer);
+    const std::string path = dir / "damaged.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+    EXPECT_FALSE(archive.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArchiveDamage, DamagedHeader,
+    ::testing::Values(HeaderCase{"BlockTableLargerThanTheFile", [](CMpqRawWriter& w) { w.SetBlockEntries(0x07FF0003); }},
+                      HeaderCase{"HashTableLargerThanTheFile", [](CMpqRawWriter& w) { w.SetHashEntries(0x10000000); }},
+                      HeaderCase{"SectorShift23", [](CMpqRawWriter& w) { w.SetSectorShift(23); }},
+                      HeaderCase{"SectorShift255", [](CMpqRawWriter& w) { w.SetSectorShift(0xFF); }},
+                      HeaderCase{"SectorShiftWithHighByte", [](CMpqRawWriter& w) { w.SetSectorShift(0x01BC); }}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.label); });
+
+TEST(ArchiveDamage, TheSameArchiveUndamagedOpensAndReads)
+{
+    CTempDir dir;
+    const std::string path = dir / "whole.MPQ";
+    ASSERT_TRUE(Small().Write(path));
+    CVellumObject archive;
+    ASSERT_EQ(0, archive.Open(path));
+    std::vector<unsigned char> bytes;
+    ASSERT_EQ(0, archive.ReadWhole("Dir\\b.txt", bytes, 1 << 20));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(5000, 'b'));
+}
+
+// Before, the library read the stored size of such an entry into a buffer of
+// its size: a heap overflow with the archive's bytes, at every scan.
+TEST(ArchiveDamage, AnUncompressedEntryStoringMoreThanItsSizeIsRefusedAtOpen)
+{
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    CMpqRawWriter::Entry_t entry;
+    entry.name = "over.bin";
+    entry.data.assign(64, 'o');
+    entry.declaredSize = 7;
+    entry.flags = 0x81000000u;   // exists, single unit, stored
+    writer.Add(entry);
+    const std::string path = dir / "over.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+}
+
+TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)
+{
+    CTempDir dir;
+    for (int format = 1; format <= 4; ++format) {
+        CMpqBuilder builder;
+        builder.SetFormat(format);
+        builder.Add("Dir\\a.txt", std::string(9000, 'a'));
+        const std::string path = dir / ("v" + std::to_string(format) + ".MPQ");
+        ASSERT_TRUE(builder.Write(path));
+        CVellumObject archive;
+        ASSERT_EQ(0, archive.Open(path)) << format;
+        std::vector<unsigned char> bytes;
+        EXPECT_EQ(0, archive.ReadWhole("Dir\\a.txt", bytes, 1 << 20)) << format;
+        EXPECT_EQ(bytes.size(), 9000u) << format;
+    }
+}
+
+// An entry that declares more than the archive holds: the library's reads
+// end early as at a true end, and its extraction reported success.
+class TruncatedEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CMpqRawWriter writer;
+        writer.Add("whole.txt", "whole");
+        CMpqRawWriter::Entry_t entry;
+        entry.name = "short.bin";
+        entry.data.assign(3000, 's');
+        entry.declaredSize = 300u << 20;
+        writer.Add(entry);
+        path = dir / "truncated.MPQ";
+        ASSERT_TRUE(writer.Write(path));
+        ASSERT_EQ(0, archive.Open(path));
+    }
+
+    CTempDir dir;
+    std::string path;
+    CVellumObject archive;
+};
+
+TEST_F(TruncatedEntry, ReadingEndsAndFails)
+{
+    CChunks chunks;
+    CFileReadAdapter adapter(&chunks);
+    EXPECT_EQ(-1, archive.ReadFile(&adapter, "short.bin"));
+    EXPECT_EQ(chunks.ends, 1);   // the dump page still sees its end
+
+    CChunks whole;
+    CFileReadAdapter wholeAdapter(&whole);
+    EXPECT_EQ(0, archive.ReadFile(&wholeAdapter, "whole.txt"));
+    EXPECT_EQ(whole.bytes, "whole");
+}
+
+TEST_F(TruncatedEntry, ExtractionFailsAndLeavesNoFile)
+{
+    EXPECT_EQ(-1, archive.ExtractFile("short.bin", dir / "short.out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "short.out"));
+    EXPECT_EQ(-1, archive.ExtractFileReplacing("short.bin", dir / "kept.out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "kept.out"));
+    EXPECT_EQ(-1, archive.ExtractFile("missing.bin", dir / "missing.out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing.out"));
+    ASSERT_EQ(0, archive.ExtractFile("whole.txt", dir / "whole.out"));
+    EXPECT_EQ(ReadFileBytes(dir / "whole.out"), "whole");
+}
+
+// Before, reading whole filled memory to the declared size first.
+TEST_F(TruncatedEntry, ReadingWholeFailsWithoutFillingTheDeclaredSize)
+{
+    struct rusage before;
+    ::getrusage(RUSAGE_SELF, &before);
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(-1, archive.ReadWhole("short.bin", bytes, 384u << 20));
+    EXPECT_TRUE(bytes.empty());
+    struct rusage after;
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KiB";
+}
+
+} // namespace
