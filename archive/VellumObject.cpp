@@ -210,6 +210,13 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
 {
     if (!IsOpen())
         return -1;
+    // A target that exists and is not a plain file (a device, a pipe,
+    // /dev/stdout) is written through a stream of our own: renaming over it
+    // would replace it, and the archive library removes its target when an
+    // extraction fails.
+    struct stat info;
+    if (::lstat(localPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return CopyEntry(name, localPath);
     std::string pattern = localPath + ".partXXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -227,6 +234,32 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
         return -1;
     }
     return 0;
+}
+
+int CVellumObject::CopyEntry(const std::string& name, const std::string& localPath)
+{
+    HANDLE file = nullptr;
+    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+        return -1;
+    FILE* out = std::fopen(localPath.c_str(), "wb");
+    int result = out ? 0 : -1;
+    std::vector<unsigned char> buffer(1 << 16);
+    DWORD high = 0;
+    DWORD left = SFileGetFileSize(file, &high);
+    if (left == SFILE_INVALID_SIZE || high != 0)
+        result = -1;
+    while (result == 0 && left > 0) {
+        DWORD read = 0;
+        const DWORD wanted = std::min<DWORD>(left, static_cast<DWORD>(buffer.size()));
+        if (!SFileReadFile(file, buffer.data(), wanted, &read, nullptr) || read != wanted ||
+            std::fwrite(buffer.data(), 1, read, out) != read)
+            result = -1;
+        left -= read;
+    }
+    if (out && std::fclose(out) != 0)
+        result = -1;
+    SFileCloseFile(file);
+    return result;
 }
 
 int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const

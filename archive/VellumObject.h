@@ -41,6 +41,8 @@ public:
     static const int ReadChunkSize = 2048;
 
 private:
+    int CopyEntry(const std::string& name, const std::string& localPath);
+
     bool opened = false;
     std::string archiveName;
     void* archive = nullptr;

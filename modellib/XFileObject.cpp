@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -94,21 +95,38 @@ int CXFileObject::Write(const CM2Object& model, const CSkinObject& skin, const s
     out.open(ModelNames::Narrow(path), std::ios::out | std::ios::trunc);
     if (!out.is_open())
         return -1;
+    // A failed write leaves no half-written file behind (only a plain file
+    // is removed: the path may name a device).
+    const std::string narrowPath = ModelNames::Narrow(path);
+    auto removePartial = [&] {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(narrowPath, ec))
+            std::filesystem::remove(narrowPath, ec);
+    };
+    auto fail = [&] {
+        out.close();
+        removePartial();
+        return -1;
+    };
     out.precision(6);
     out << Header << '\n';
     if (out.fail())
-        return -1;
+        return fail();
 
     WriteMaterials(out);
     for (const auto& group : meshes) {
         for (const X::MeshIndex_t& mesh : group.second) {
             WriteMesh(out, group.first, mesh);
             if (out.fail())
-                return -1;
+                return fail();
         }
     }
     out.close();
-    return out.fail() ? -1 : 0;
+    if (out.fail()) {
+        removePartial();
+        return -1;
+    }
+    return 0;
 }
 
 void CXFileObject::WriteMaterials(std::ostream& out) const

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 // Records every report of a traversal.
@@ -203,6 +205,27 @@ TEST_F(ArchiveTest, FailedOpenClosesThePreviousArchiveButKeepsItsName)
     EXPECT_EQ(-1, archive.ScanFiles(&adapter, "*"));
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(-1, archive.ExtractFile("README", dir / "r"));
+}
+
+TEST_F(ArchiveTest, ExtractingOverALinkOrADeviceNeverReplacesIt)
+{
+    CVellumObject archive;
+    ASSERT_EQ(0, archive.Open(path));
+    const std::string target = dir.Write("real.txt", "keep me");
+    const std::string link = dir / "link";
+    ASSERT_EQ(0, ::symlink(target.c_str(), link.c_str()));
+
+    EXPECT_EQ(-1, archive.ExtractFileReplacing("no\\such.file", link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(target), "keep me");
+
+    ASSERT_EQ(0, archive.ExtractFileReplacing("README", link));   // written through the link
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(target), "no dot");
+
+    EXPECT_EQ(0, archive.ExtractFileReplacing("README", "/dev/null"));
+    EXPECT_EQ(-1, archive.ExtractFileReplacing("no\\such.file", "/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST(ArchiveBadInput, NonArchivesAndTruncatedArchivesDoNotOpen)
