@@ -1,6 +1,7 @@
 #pragma once
 #include <StormLib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,26 +27,39 @@ inline bool HeaderIsSafe(const std::string& path)
     if (file == nullptr)
         return true;   // the library reports what is wrong with it
     bool safe = true;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long long size = std::ftell(file);
+    long long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+        size = std::ftell(file);
+    if (size >= 32 && std::fseek(file, 0, SEEK_SET) == 0) {
         const long long searchEnd = size < (1LL << 27) ? size : (1LL << 27);
-        for (long long offset = 0; size >= 32 && offset < searchEnd; offset += 512) {
-            unsigned char header[32];
-            if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0 ||
-                std::fread(header, 1, sizeof(header), file) != sizeof(header))
+        std::vector<unsigned char> block(64 * 1024);
+        bool found = false;
+        for (long long start = 0; !found && start < searchEnd; start += static_cast<long long>(block.size())) {
+            const size_t got = std::fread(block.data(), 1, block.size(), file);
+            for (size_t at = 0; !found && at < got && start + static_cast<long long>(at) < searchEnd; at += 512) {
+                const unsigned char* header = block.data() + at;
+                if (got - at < 32) {
+                    // A signature the file cuts short: the library would
+                    // read the rest of the header from stale memory.
+                    found = std::memcmp(header, "MPQ\x1A", std::min<size_t>(4, got - at)) == 0;
+                    safe = !found;
+                    break;
+                }
+                uint32_t headerSize, hashEntries, blockEntries;
+                std::memcpy(&headerSize, header + 4, 4);
+                std::memcpy(&hashEntries, header + 0x18, 4);
+                std::memcpy(&blockEntries, header + 0x1C, 4);
+                if (std::memcmp(header, "MPQ\x1A", 4) != 0 || headerSize < 32)
+                    continue;
+                found = true;
+                const unsigned sectorShift = header[0x0E];   // only the low byte counts
+                // Hash and block entries take 16 bytes each; 512 << 22 is the
+                // largest sector 32 bits hold.
+                safe = uint64_t(hashEntries) * 16 <= uint64_t(size) &&
+                       uint64_t(blockEntries) * 16 <= uint64_t(size) && sectorShift <= 22;
+            }
+            if (got < block.size())
                 break;
-            uint32_t headerSize, hashEntries, blockEntries;
-            std::memcpy(&headerSize, header + 4, 4);
-            std::memcpy(&hashEntries, header + 0x18, 4);
-            std::memcpy(&blockEntries, header + 0x1C, 4);
-            if (std::memcmp(header, "MPQ\x1A", 4) != 0 || headerSize < 32)
-                continue;
-            const unsigned sectorShift = header[0x0E];   // only the low byte counts
-            // Hash and block entries take 16 bytes each; 512 << 22 is the
-            // largest sector 32 bits hold.
-            safe = uint64_t(hashEntries) * 16 <= uint64_t(size) && uint64_t(blockEntries) * 16 <= uint64_t(size) &&
-                   sectorShift <= 22;
-            break;
         }
     }
     std::fclose(file);

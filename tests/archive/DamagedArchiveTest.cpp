@@ -65,6 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"SectorShiftWithHighByte", [](CMpqRawWriter& w) { w.SetSectorShift(0x01BC); }}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.label); });
 
+// The library searches 4 KiB at a time and takes a header that the file
+// cuts short with the rest from its previous read: here the tail of the
+// first 4 KiB makes its tables enormous.
+TEST(ArchiveDamage, AHeaderTheFileCutsShortIsRefused)
+{
+    std::string bytes(4096 + 512 + 10, '\0');
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bytes.replace(4608, 4, "MPQ\x1A");
+    put32(4612, 32);
+    put32(522 + 14, 0x10000000);   // where the rest of the header comes from
+    put32(522 + 18, 0x07FF0003);
+    bytes[522 + 4] = 3;
+    CTempDir dir;
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(dir.Write("cut.MPQ", bytes)));
+}
+
 TEST(ArchiveDamage, TheSameArchiveUndamagedOpensAndReads)
 {
     CTempDir dir;
