@@ -29,6 +29,11 @@ public:
     // cannot be written.
     int ToXFile(const std::wstring& xPath);
 
+    // What was loaded, read-only, for showing the model's tables. Inline, so
+    // they add nothing to what the library exports.
+    const CM2Object& Model() const { return m2; }
+    const CSkinObject& Skin() const { return skin; }
+
 private:
     int ScanMPQPath(const std::wstring& dir);
     int LoadM2Object(const std::wstring& archive, const std::wstring& model);

@@ -33,9 +33,16 @@ public:
 
     // For tests.
     wxNotebook* InfoBook() const { return infoBook; }
+    wxListCtrl* HeaderList() const { return headerList; }
+    wxListCtrl* SkinList() const { return skinList; }
+    wxListCtrl* TextureList() const { return textureList; }
     wxString NameLabel() const;
 
 private:
+    // Fills the three lists from what the model object loaded (empties them
+    // when nothing is loaded).
+    void ShowModelInfo();
+
     CModelObject model;
 
     wxNotebook* infoBook = nullptr;

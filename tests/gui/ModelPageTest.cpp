@@ -76,8 +76,8 @@ TEST_F(ModelPageTest, AModelEntryBringsUpTheModelPageAndLeavesNothingInTheCache)
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_TRUE(fs::is_empty("cache"));
 
-    // The inner book: "M2 Header" first, "Anim Header" an empty page, and
-    // the lists carry nothing.
+    // The inner book: "M2 Header" first, "Anim Header" an empty page; the
+    // lists show the loaded model's header, skin header and textures.
     wxNotebook* info = Page()->InfoBook();
     ASSERT_EQ(info->GetPageCount(), 4u);
     EXPECT_EQ(info->GetPageText(0), wxT("M2 Header"));
@@ -91,9 +91,17 @@ TEST_F(ModelPageTest, AModelEntryBringsUpTheModelPageAndLeavesNothingInTheCache)
         auto* list = dynamic_cast<wxListCtrl*>(info->GetPage(page)->GetChildren().front());
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->InReportView());
-        EXPECT_EQ(list->GetColumnCount(), 0);
-        EXPECT_EQ(list->GetItemCount(), 0);
+        EXPECT_GT(list->GetItemCount(), 0);
     }
+    wxListCtrl* header = Page()->HeaderList();
+    EXPECT_EQ(header->GetItemText(0, 0), wxT("Name"));
+    bool vertices = false;
+    for (long row = 0; row < header->GetItemCount(); ++row)
+        vertices = vertices || (header->GetItemText(row, 0) == wxT("Vertices") &&
+                                header->GetItemText(row, 1).Contains(wxT(" at 0x")));
+    EXPECT_TRUE(vertices);
+    EXPECT_EQ(Page()->TextureList()->GetColumnCount(), 4);
+    EXPECT_EQ(Page()->SkinList()->GetItemText(4, 0), wxT("Sub-meshes"));
 }
 
 TEST_F(ModelPageTest, ToXWritesTheXFileWithItsTexturesBesideIt)
@@ -151,6 +159,8 @@ TEST_F(ModelPageTest, AfterAFailedLoadThePreviousModelIsNotExportedUnderTheNewNa
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
     Activate(Find({wxT("Creature"), wxT("Lonely"), wxT("Lonely.m2")}));
     ASSERT_EQ(prompt.messages, (std::vector<std::string>{"Model load failed."}));
+    EXPECT_EQ(Page()->HeaderList()->GetItemCount(), 0);
+    EXPECT_EQ(Page()->TextureList()->GetItemCount(), 0);
 
     const std::string out = work / "export/lonely.x";
     ToX(out);
