@@ -1,6 +1,6 @@
 #include "SoundDecoder.h"
 
-#include <sndfile.h>
+#include "SndfileLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ int16_t FloatToSample(float value)
 class CSndFileCloser {
 public:
     explicit CSndFileCloser(SNDFILE* file) : file(file) {}
-    ~CSndFileCloser() { sf_close(file); }
+    ~CSndFileCloser() { SndfileLibrary::Get()->Close(file); }
     CSndFileCloser(const CSndFileCloser&) = delete;
     CSndFileCloser& operator=(const CSndFileCloser&) = delete;
 
@@ -108,13 +108,18 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
         error = "the file is empty";
         return -1;
     }
+    const SndfileLibrary::Api_t* sndfile = SndfileLibrary::Get();
+    if (sndfile == nullptr) {
+        error = "the sound library libsndfile cannot be loaded";
+        return -1;
+    }
     SF_VIRTUAL_IO io = {MemoryLength, MemorySeek, MemoryRead, MemoryWrite, MemoryTell};
     MemoryFile_t memory = {&file, 0};
     SF_INFO info;
     std::memset(&info, 0, sizeof(info));
-    SNDFILE* handle = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    SNDFILE* handle = sndfile->OpenVirtual(&io, SFM_READ, &info, &memory);
     if (handle == nullptr) {
-        error = std::string("cannot decode: ") + sf_strerror(nullptr);
+        error = std::string("cannot decode: ") + sndfile->StrError(nullptr);
         return -1;
     }
     CSndFileCloser closer(handle);
@@ -150,11 +155,11 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
     for (;;) {
         sf_count_t got = 0;
         if (floating) {
-            got = sf_readf_float(handle, floats.data(), chunkFrames);
+            got = sndfile->ReadFloat(handle, floats.data(), chunkFrames);
             for (size_t i = 0; got > 0 && i < static_cast<size_t>(got) * channels; ++i)
                 chunk[i] = FloatToSample(floats[i]);
         } else {
-            got = sf_readf_short(handle, chunk.data(), chunkFrames);
+            got = sndfile->ReadShort(handle, chunk.data(), chunkFrames);
         }
         if (got <= 0)
             break;
@@ -165,8 +170,8 @@ int CSoundDecoder::Decode(const std::vector<unsigned char>& file, Container expe
         }
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(count));
     }
-    if (sf_error(handle) != SF_ERR_NO_ERROR) {
-        error = std::string("cannot decode: ") + sf_strerror(handle);
+    if (sndfile->Error(handle) != SF_ERR_NO_ERROR) {
+        error = std::string("cannot decode: ") + sndfile->StrError(handle);
         return -1;
     }
     if (samples.empty()) {
