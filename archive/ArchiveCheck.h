@@ -1,6 +1,9 @@
 #pragma once
 #include <StormLib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,8 +16,9 @@
 // make it take gigabytes), and a sector size shift of 23 or more gives
 // sectors of 0 bytes that it divides by; an uncompressed entry whose stored
 // size exceeds its size makes it read the stored size into a buffer of the
-// size. These checks refuse such archives before the library trips over
-// them. Header-only: the model library opens archives on its own as well.
+// size; a sector table whose length is no multiple of 4 makes it overrun
+// another. These checks refuse such archives and entries before the library
+// trips over them. Header-only: the model library opens archives as well.
 namespace ArchiveCheck {
 
 // Looks at the header the library will use when it opens an archive as the
@@ -66,9 +70,85 @@ inline bool HeaderIsSafe(const std::string& path)
     return safe;
 }
 
+namespace Detail {
+
+// The format's table of 0x500 values behind its hashes and its encryption.
+inline const uint32_t* CryptTable()
+{
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> values(0x500);
+        uint32_t seed = 0x00100001;
+        for (uint32_t i = 0; i < 0x100; ++i) {
+            for (uint32_t j = 0, index = i; j < 5; ++j, index += 0x100) {
+                seed = (seed * 125 + 3) % 0x2AAAAB;
+                const uint32_t high = (seed & 0xFFFF) << 16;
+                seed = (seed * 125 + 3) % 0x2AAAAB;
+                values[index] = high | (seed & 0xFFFF);
+            }
+        }
+        return values;
+    }();
+    return table.data();
+}
+
+inline bool ReadWord(int fd, uint64_t position, uint32_t& value)
+{
+    unsigned char bytes[4];
+    if (::pread(fd, bytes, 4, static_cast<off_t>(position)) != 4)
+        return false;
+    value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return true;
+}
+
+// An entry's sector offset table starts with its own length. The library
+// reads the table again when that value says it is longer, into a buffer
+// of the value rounded down to whole offsets: a value that is no multiple
+// of 4 overruns it. position is where the entry starts in the file; key the
+// entry's key when it is encrypted (the library finds an unknown key so
+// that the value is exactly the length, which is safe).
+inline bool SectorTableIsSafe(int fd, uint64_t position, uint32_t flags, uint32_t fileSize, uint32_t sectorSize,
+                              uint32_t key)
+{
+    if ((flags & MPQ_FILE_COMPRESS_MASK) == 0 || (flags & MPQ_FILE_SINGLE_UNIT) || fileSize == 0 || sectorSize == 0)
+        return true;
+    if ((flags & MPQ_FILE_ENCRYPTED) && key == 0)
+        return true;
+    uint32_t value = 0;
+    if (!ReadWord(fd, position, value))
+        return true;   // the library cannot read it either
+    if (flags & MPQ_FILE_PATCH_FILE) {
+        // The table follows the patch header, whose first value is its length.
+        if (!ReadWord(fd, uint32_t(position + value), value))
+            return true;
+    }
+    if (flags & MPQ_FILE_ENCRYPTED) {
+        const uint32_t seed = key - 1;
+        value ^= seed + 0xEEEEEEEE + CryptTable()[0x400 + (seed & 0xFF)];
+    }
+    const uint64_t sectors = (uint64_t(fileSize) - 1) / sectorSize + 1;
+    const uint64_t length = (sectors + 1) * 4 + ((flags & MPQ_FILE_SECTOR_CRC) ? 4 : 0);
+    return value <= length || value % 4 == 0;
+}
+
+struct ArchiveLayout_t {
+    uint64_t headerOffset = 0;
+    uint32_t sectorSize = 0;
+};
+
+inline ArchiveLayout_t Layout(HANDLE archive)
+{
+    ArchiveLayout_t layout;
+    SFileGetFileInfo(archive, SFileMpqHeaderOffset, &layout.headerOffset, sizeof(layout.headerOffset), nullptr);
+    SFileGetFileInfo(archive, SFileMpqSectorSize, &layout.sectorSize, sizeof(layout.sectorSize), nullptr);
+    return layout;
+}
+
+} // namespace Detail
+
 // Looks at every entry of an open archive's block table: an uncompressed
-// entry cannot store more bytes than it holds.
-inline bool EntriesAreSafe(HANDLE archive)
+// entry cannot store more bytes than it holds, and the sector table of an
+// unencrypted compressed entry must not make the library overrun a buffer.
+inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
 {
     DWORD needed = 0;
     SFileGetFileInfo(archive, SFileMpqBlockTable, nullptr, 0, &needed);
@@ -77,11 +157,47 @@ inline bool EntriesAreSafe(HANDLE archive)
     std::vector<TMPQBlock> blocks(needed / sizeof(TMPQBlock));
     if (!SFileGetFileInfo(archive, SFileMpqBlockTable, blocks.data(), needed, &needed))
         return true;
-    for (const TMPQBlock& block : blocks)
-        if ((block.dwFlags & MPQ_FILE_EXISTS) && (block.dwFlags & MPQ_FILE_COMPRESS_MASK) == 0 &&
-            block.dwCSize > block.dwFSize)
-            return false;
-    return true;
+    const Detail::ArchiveLayout_t layout = Detail::Layout(archive);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    bool safe = true;
+    for (const TMPQBlock& block : blocks) {
+        if ((block.dwFlags & MPQ_FILE_EXISTS) == 0)
+            continue;
+        if ((block.dwFlags & MPQ_FILE_COMPRESS_MASK) == 0 && block.dwCSize > block.dwFSize)
+            safe = false;
+        // Positions of the original format are 32 bits, wrapping as the library's do.
+        else if (fd >= 0 && !(block.dwFlags & MPQ_FILE_ENCRYPTED) &&
+                 !Detail::SectorTableIsSafe(fd, uint32_t(layout.headerOffset + block.dwFilePos), block.dwFlags,
+                                            block.dwFSize, layout.sectorSize, 0))
+            safe = false;
+        if (!safe)
+            break;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return safe;
+}
+
+// The same for one entry opened by name, whose key is now known: its
+// sector table must not make the library overrun a buffer.
+inline bool EntryIsSafe(HANDLE archive, HANDLE file, const std::string& path)
+{
+    DWORD flags = 0, fileSize = 0, key = 0;
+    ULONGLONG offset = 0;
+    if (!SFileGetFileInfo(file, SFileInfoFlags, &flags, sizeof(flags), nullptr) ||
+        (flags & MPQ_FILE_ENCRYPTED) == 0)
+        return true;   // looked at when the archive opened
+    SFileGetFileInfo(file, SFileInfoFileSize, &fileSize, sizeof(fileSize), nullptr);
+    SFileGetFileInfo(file, SFileInfoEncryptionKey, &key, sizeof(key), nullptr);
+    SFileGetFileInfo(file, SFileInfoByteOffset, &offset, sizeof(offset), nullptr);
+    const Detail::ArchiveLayout_t layout = Detail::Layout(archive);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return true;
+    const bool safe = Detail::SectorTableIsSafe(fd, uint32_t(layout.headerOffset + offset), flags, fileSize,
+                                                layout.sectorSize, key);
+    ::close(fd);
+    return safe;
 }
 
 } // namespace ArchiveCheck

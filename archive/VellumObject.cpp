@@ -62,11 +62,25 @@ uint32_t OffsetOfEntry(HANDLE archive, const std::vector<TMPQBlock>& blocks, con
     return static_cast<uint32_t>(offset);
 }
 
+// Opens an entry by name, and refuses one whose data would make the archive
+// library overrun a buffer.
+bool OpenEntry(HANDLE archive, const std::string& archivePath, const std::string& name, HANDLE& file)
+{
+    file = nullptr;
+    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+        return false;
+    if (ArchiveCheck::EntryIsSafe(archive, file, archivePath))
+        return true;
+    SFileCloseFile(file);
+    file = nullptr;
+    return false;
+}
+
 // The size the archive declares for an entry; false when it has none.
-bool EntrySize(HANDLE archive, const std::string& name, uint64_t& size)
+bool EntrySize(HANDLE archive, const std::string& archivePath, const std::string& name, uint64_t& size)
 {
     HANDLE file = nullptr;
-    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+    if (!OpenEntry(archive, archivePath, name, file))
         return false;
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
@@ -99,7 +113,7 @@ int CVellumObject::Open(const std::string& path)
     if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES,
                           &handle))
         return -1;
-    if (!ArchiveCheck::EntriesAreSafe(handle)) {
+    if (!ArchiveCheck::EntriesAreSafe(handle, path)) {
         SFileCloseArchive(handle);
         return -1;
     }
@@ -156,7 +170,7 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
     if (!IsOpen())
         return -1;
     HANDLE file = nullptr;
-    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+    if (!OpenEntry(archive, archiveName, name, file))
         return -1;
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
@@ -192,18 +206,20 @@ int CVellumObject::ExtractFile(const std::string& name, const std::string& local
     if (!IsOpen())
         return -1;
     uint64_t size = 0;
-    if (!EntrySize(archive, name, size))
-        return -1;
-    if (!SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ))
+    if (!EntrySize(archive, archiveName, name, size))
         return -1;
     // The library reports success for a damaged entry whose data ends early:
-    // only the whole entry counts as extracted.
-    struct stat written;
-    if (::stat(localPath.c_str(), &written) != 0 || static_cast<uint64_t>(written.st_size) != size) {
-        std::remove(localPath.c_str());
-        return -1;
-    }
-    return 0;
+    // only the whole entry counts as extracted, and what was written of a
+    // failed one goes.
+    const bool extracted = SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
+    struct stat target;
+    const bool plainFile = ::lstat(localPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    if (!plainFile)
+        return extracted ? 0 : -1;   // a device or the like: nothing to measure or remove
+    if (extracted && static_cast<uint64_t>(target.st_size) == size)
+        return 0;
+    std::remove(localPath.c_str());
+    return -1;
 }
 
 int CVellumObject::ExtractFileReplacing(const std::string& name, const std::string& localPath)
@@ -239,7 +255,7 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
 int CVellumObject::CopyEntry(const std::string& name, const std::string& localPath)
 {
     HANDLE file = nullptr;
-    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+    if (!OpenEntry(archive, archiveName, name, file))
         return -1;
     FILE* out = std::fopen(localPath.c_str(), "wb");
     int result = out ? 0 : -1;
@@ -268,7 +284,7 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
     if (!IsOpen())
         return -1;
     HANDLE file = nullptr;
-    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
+    if (!OpenEntry(archive, archiveName, name, file))
         return -1;
     DWORD high = 0;
     DWORD size = SFileGetFileSize(file, &high);

@@ -32,12 +32,16 @@ int CMPQFileWrapper::Open(const std::string& archive, const std::string& file)
                           &archiveOut))
         return -1;
     archiveHandle = archiveOut;
-    if (!ArchiveCheck::EntriesAreSafe(archiveHandle))
+    if (!ArchiveCheck::EntriesAreSafe(archiveHandle, archiveName))
         return -1;
     HANDLE fileOut = nullptr;
     if (!SFileOpenFileEx(archiveHandle, fileName.c_str(), SFILE_OPEN_FROM_MPQ, &fileOut))
         return -11;
     fileHandle = fileOut;
+    // An entry whose data would make the archive library overrun a buffer
+    // is refused as damaged.
+    if (!ArchiveCheck::EntryIsSafe(archiveHandle, fileHandle, archiveName))
+        return -1;
     return 0;
 }
 

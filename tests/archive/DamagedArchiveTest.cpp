@@ -115,6 +115,62 @@ TEST(ArchiveDamage, AnUncompressedEntryStoringMoreThanItsSizeIsRefusedAtOpen)
     EXPECT_EQ(-1, archive.Open(path));
 }
 
+// A compressed entry of two sectors has a sector table of 12 bytes. One
+// that claims 13 passed the library's checks and made it read 13 bytes into
+// a buffer of 12 (seen only by the sanitizers).
+std::vector<uint32_t> LongSectorTable()
+{
+    return {13, 20, 30};
+}
+
+CMpqRawWriter::Entry_t TwoSectorEntry(const std::string& name, const std::vector<uint32_t>& table, uint32_t flags)
+{
+    CMpqRawWriter::Entry_t entry;
+    entry.name = name;
+    for (uint32_t word : table)
+        for (int i = 0; i < 4; ++i)
+            entry.data.push_back(static_cast<unsigned char>((word >> (8 * i)) & 0xFF));
+    entry.data.resize(100, 0x5A);
+    entry.declaredSize = 5000;   // two sectors of 4096 bytes
+    entry.flags = flags;
+    return entry;
+}
+
+TEST(ArchiveDamage, ASectorTableLongerThanItsSectorsIsRefusedAtOpen)
+{
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    writer.Add(TwoSectorEntry("long.bin", LongSectorTable(), 0x80000200u));   // exists, compressed
+    const std::string path = dir / "long.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+}
+
+TEST(ArchiveDamage, AnEncryptedSectorTableLongerThanItsSectorsIsRefusedWhenRead)
+{
+    // Encrypted, its table is readable only with the key its name gives.
+    const std::string name = "Secret\\long.bin";
+    std::vector<uint32_t> table = LongSectorTable();
+    CMpqRawWriter::Encrypt(table, CMpqRawWriter::HashName("long.bin", 3) - 1);
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    writer.Add(TwoSectorEntry(name, table, 0x80010200u));   // exists, encrypted, compressed
+    const std::string path = dir / "secret.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+
+    CVellumObject archive;
+    ASSERT_EQ(0, archive.Open(path));
+    CChunks chunks;
+    CFileReadAdapter adapter(&chunks);
+    EXPECT_EQ(-1, archive.ReadFile(&adapter, name));
+    EXPECT_EQ(chunks.ends, 0);   // refused before anything is reported
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(-1, archive.ReadWhole(name, bytes, 1 << 20));
+    EXPECT_EQ(-1, archive.ExtractFile(name, dir / "long.out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "long.out"));
+}
+
 TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)
 {
     CTempDir dir;
