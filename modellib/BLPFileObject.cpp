@@ -24,14 +24,22 @@ int CBLPFileObject::Extract(const std::string& archive, const std::string& blpNa
     // converter accepts is allocated.
     if (size > CBLP2PNGObject::MaxFileSize)
         return -1;
+    // Reserved for the declared size but filled only as data arrives: a
+    // damaged entry that claims hundreds of megabytes costs what it holds.
     std::vector<unsigned char> bytes;
     try {
-        bytes.resize(size);
+        bytes.reserve(size);
+        const uint32_t step = 1u << 20;
+        while (bytes.size() < size) {
+            const uint32_t done = static_cast<uint32_t>(bytes.size());
+            const uint32_t want = size - done < step ? size - done : step;
+            bytes.resize(done + want);
+            if (file.Read(bytes.data() + done, want) != 0)
+                return -1;
+        }
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    if (size > 0 && file.Read(bytes.data(), size) != 0)
-        return -1;
     CTextureConverter converter;
     return converter.Convert(bytes.data(), size, pngPath) == 0 ? 0 : -1;
 }

@@ -144,6 +144,26 @@ TEST_F(HugeEntry, ExtractAllExtractsTheWholeEntriesAndReportsTheRest)
     ExpectSmall(result, "extract --all");
 }
 
+// Before, the model library filled memory to a texture's declared size
+// before reading it.
+TEST_F(HugeEntry, ModelExportSkipsATextureDeclaringHundredsOfMegabytesInSmallMemory)
+{
+    CMpqRawWriter writer;
+    const auto model = M2Fixtures::ModelBytes(M2Fixtures::Cube("Cube", "Tex\\big.blp", "Tex\\big.blp"));
+    const auto skin = M2Fixtures::SkinBytes(M2Fixtures::CubeSkin());
+    writer.Add("M\\Cube.m2", std::string(model.begin(), model.end()));
+    writer.Add("M\\Cube00.skin", std::string(skin.begin(), skin.end()));
+    writer.Add(Huge("Tex\\big.blp", Bytes("BLP2" + std::string(2000, 'b')), Declared));
+    const std::string models = run.Path("models.MPQ");
+    ASSERT_TRUE(writer.Write(models));
+    std::filesystem::create_directories(run.Path("data"));
+    const ChildResult_t result = run.Vellum({"m2x", run.Path("data"), models, "M\\Cube.m2", run.Out() + "/cube.x"});
+    EXPECT_EQ(result.exitCode, 0) << run.Stderr();
+    EXPECT_TRUE(std::filesystem::exists(run.Out() + "/cube.x"));
+    EXPECT_FALSE(std::filesystem::exists(run.Out() + "/big.blp.PNG"));
+    ExpectSmall(result, "m2x");
+}
+
 TEST_F(HugeEntry, ModelExportReadsWhatThereIsInSmallMemory)
 {
     std::filesystem::create_directories(run.Path("data"));
