@@ -113,6 +113,12 @@ for target in "${targets[@]}"; do
     if [ "$kind" = platform ]; then
       platform=$((platform + 1))
       echo "   platform fault in round $round: $(grep -m1 -E '^(==[0-9]+==ERROR|SUMMARY|[^ ].*Assertion)' "$log" || echo 'see log'), log $log"
+      # An input of the corpus that trips the library every time would only
+      # start the target over and over.
+      if [ "$round" -ge 50 ]; then
+        echo "   stopped after $round rounds"
+        break
+      fi
       continue
     fi
     status=FAILED
