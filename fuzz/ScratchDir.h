@@ -8,13 +8,15 @@
 #include <vector>
 
 // A private folder for the files the parsers must read from disk, made once
-// per fuzzing process (on tmpfs where there is one) and removed at its end.
+// per fuzzing process (under TMPDIR, else on tmpfs where there is one) and
+// removed at its end; a crash leaves it to whoever chose TMPDIR.
 class CScratchDir {
 public:
     CScratchDir()
     {
         std::error_code ec;
-        std::string base = "/dev/shm";
+        const char* chosen = std::getenv("TMPDIR");
+        std::string base = chosen && *chosen ? chosen : "/dev/shm";
         if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0)
             base = std::filesystem::temp_directory_path(ec).string();
         std::string pattern = base + "/vellum-fuzz-XXXXXX";

@@ -16,8 +16,11 @@
 namespace {
 
 // Entries read per input: enough to reach the interesting ones, few enough
-// to keep an input quick.
+// to keep an input quick. Entries declaring more than ReadLimit bytes are not
+// read: the library sets up buffers of that size, which under the sanitizers
+// takes seconds (the hostile-archive tests cover huge declared sizes).
 const size_t EntriesRead = 8;
+const uint32_t ReadLimit = 1u << 20;
 const uint32_t WholeLimit = 1u << 20;
 
 class CCountingSink : public CDumpSink {
@@ -35,7 +38,8 @@ public:
     void OnArchScanItem(const MPQData::TFileData& record, int) override
     {
         tree.Add(record, false);
-        names.push_back(record.name);
+        if (record.size <= ReadLimit)
+            names.push_back(record.name);
     }
     void OnArchScanEnd(int) override { tree.End(); }
     void OnFileReadBegin(const std::string& name) override { dump.Begin(name); }

@@ -45,6 +45,14 @@ cmake --build "$build" -j "$jobs" --target fuzzers
 rm -rf "$build/seeds"
 "$build/bin/fuzz_seeds" "$build/seeds" "$realdata"
 
+# The targets' scratch files go to a folder of this run (on tmpfs where
+# there is one); a crashing target cannot remove its own.
+scratch_base=/dev/shm
+[ -d "$scratch_base" ] && [ -w "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
+scratch=$(mktemp -d "$scratch_base/vellum-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
