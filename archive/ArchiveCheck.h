@@ -200,4 +200,15 @@ inline bool EntryIsSafe(HANDLE archive, HANDLE file, const std::string& path)
     return safe;
 }
 
+// The same for the entry of that name, when the archive has one.
+inline bool NamedEntryIsSafe(HANDLE archive, const char* name, const std::string& path)
+{
+    HANDLE file = nullptr;
+    if (!SFileOpenFileEx(archive, name, SFILE_OPEN_FROM_MPQ, &file))
+        return true;
+    const bool safe = EntryIsSafe(archive, file, path);
+    SFileCloseFile(file);
+    return safe;
+}
+
 } // namespace ArchiveCheck

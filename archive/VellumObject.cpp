@@ -109,14 +109,16 @@ int CVellumObject::Open(const std::string& path)
     // so aborts the program; read as the original format, every archive of
     // the client opens the same and a damaged one only fails. Nothing here
     // uses "(attributes)": left unread, its damage cannot reach the library's
-    // decompressors either.
-    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES,
-                          &handle))
+    // decompressors either. The list file is read once the tables and its
+    // own entry have been looked at.
+    const DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    if (!SFileOpenArchive(path.c_str(), 0, flags, &handle))
         return -1;
-    if (!ArchiveCheck::EntriesAreSafe(handle, path)) {
+    if (!ArchiveCheck::EntriesAreSafe(handle, path) || !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {
         SFileCloseArchive(handle);
         return -1;
     }
+    SFileAddListFile(handle, nullptr);
     archive = handle;
     archiveName = path;
     opened = true;

@@ -26,10 +26,10 @@ int CMPQFileWrapper::Open(const std::string& archive, const std::string& file)
         return -1;
     HANDLE archiveOut = nullptr;
     // As the original format: the archive library asserts on damaged tables
-    // of the newer ones, which would abort the program. "(attributes)" is
-    // never used, so it is left unread.
-    if (!SFileOpenArchive(archiveName.c_str(), 0, MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES,
-                          &archiveOut))
+    // of the newer ones, which would abort the program. Entries are opened
+    // by name only, so neither "(attributes)" nor the list file is read.
+    const DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    if (!SFileOpenArchive(archiveName.c_str(), 0, flags, &archiveOut))
         return -1;
     archiveHandle = archiveOut;
     if (!ArchiveCheck::EntriesAreSafe(archiveHandle, archiveName))

@@ -171,6 +171,22 @@ TEST(ArchiveDamage, AnEncryptedSectorTableLongerThanItsSectorsIsRefusedWhenRead)
     EXPECT_FALSE(std::filesystem::exists(dir / "long.out"));
 }
 
+// The list file is read as the archive opens, so its table is looked at
+// before: the archive is refused.
+TEST(ArchiveDamage, AnEncryptedListFileWithALongSectorTableIsRefusedAtOpen)
+{
+    std::vector<uint32_t> table = LongSectorTable();
+    CMpqRawWriter::Encrypt(table, CMpqRawWriter::HashName("(listfile)", 3) - 1);
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    writer.SetListFile(false);
+    writer.Add(TwoSectorEntry("(listfile)", table, 0x80010200u));
+    const std::string path = dir / "listfile.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+}
+
 TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)
 {
     CTempDir dir;
