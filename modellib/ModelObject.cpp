@@ -4,6 +4,8 @@
 #include "ModelNames.h"
 #include "XFileObject.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -119,4 +121,68 @@ int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring
         }
     }
     return result;
+}
+
+namespace {
+
+std::wstring Text(const char* format, ...)
+{
+    char buffer[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+    return Widen(buffer);
+}
+
+std::wstring Table(const M2::Pair_t& pair)
+{
+    return Text("%u at 0x%X", pair.count, pair.offset);
+}
+
+std::wstring Signature(const std::array<uint8_t, 4>& bytes)
+{
+    return Text("%c%c%c%c", bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+} // namespace
+
+void CModelObject::Describe(Rows_t& header, Rows_t& skinHeader, Rows_t& textures) const
+{
+    header.clear();
+    skinHeader.clear();
+    textures.clear();
+    const M2::Header_t& h = m2.Header();
+    if (h.version == 0)
+        return;
+    header.push_back({L"Name", Widen(m2.Name())});
+    header.push_back({L"Signature", Signature(h.signature)});
+    header.push_back({L"Version", Text("%u", h.version)});
+    header.push_back({L"Global flags", Text("0x%X", h.globalFlags)});
+    header.push_back({L"Skin profiles", Text("%u", h.skinProfileCount)});
+    const std::pair<const wchar_t*, const M2::Pair_t*> tables[] = {
+        {L"Global sequences", &h.globalSequences}, {L"Animations", &h.animations}, {L"Bones", &h.bones},
+        {L"Vertices", &h.vertices}, {L"Colors", &h.colors}, {L"Textures", &h.textures},
+        {L"Transparencies", &h.transparencies}, {L"Texture animations", &h.textureAnimations},
+        {L"Render flags", &h.renderFlags}, {L"Texture lookup", &h.textureLookup},
+        {L"Collision indices", &h.collisionIndices}, {L"Attachments", &h.attachments}, {L"Events", &h.events},
+        {L"Lights", &h.lights},
+    };
+    for (const auto& table : tables)
+        header.push_back({table.first, Table(*table.second)});
+
+    const Skin::Header_t& sh = skin.Header();
+    skinHeader.push_back({L"Signature", Signature(sh.signature)});
+    skinHeader.push_back({L"Vertices", Table(sh.vertices)});
+    skinHeader.push_back({L"Triangle indices", Table(sh.indices)});
+    skinHeader.push_back({L"Properties", Table(sh.properties)});
+    skinHeader.push_back({L"Sub-meshes", Table(sh.subMeshes)});
+    skinHeader.push_back({L"Texture units", Table(sh.textureUnits)});
+    skinHeader.push_back({L"Bone count max", Text("%u", sh.boneCountMax)});
+
+    const auto& items = m2.Textures();
+    const auto& names = m2.TextureFileNames();
+    for (size_t i = 0; i < items.size(); ++i)
+        textures.push_back({Text("%zu", i), Text("%u", items[i].type), Text("0x%X", items[i].flags),
+                            i < names.size() ? Widen(names[i]) : std::wstring()});
 }

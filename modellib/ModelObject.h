@@ -29,10 +29,11 @@ public:
     // cannot be written.
     int ToXFile(const std::wstring& xPath);
 
-    // What was loaded, read-only, for showing the model's tables. Inline, so
-    // they add nothing to what the library exports.
-    const CM2Object& Model() const { return m2; }
-    const CSkinObject& Skin() const { return skin; }
+    // What was loaded, as texts for showing: the model's and the skin's
+    // header as (field, value) rows, and one row per texture (number, type,
+    // flags, file name). All empty before a model is loaded.
+    using Rows_t = std::vector<std::vector<std::wstring>>;
+    void Describe(Rows_t& header, Rows_t& skinHeader, Rows_t& textures) const;
 
 private:
     int ScanMPQPath(const std::wstring& dir);

@@ -118,80 +118,29 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
 
 namespace {
 
-void AddRow(wxListCtrl* list, const std::vector<wxString>& cells)
-{
-    const long row = list->InsertItem(list->GetItemCount(), cells[0]);
-    for (size_t c = 1; c < cells.size(); ++c)
-        list->SetItem(row, static_cast<long>(c), cells[c]);
-}
-
-wxString Table(const M2::Pair_t& pair)
-{
-    return wxString::Format(wxT("%u at 0x%X"), pair.count, pair.offset);
-}
-
-void SetColumns(wxListCtrl* list, const std::vector<wxString>& titles)
+void Fill(wxListCtrl* list, const std::vector<wxString>& titles, const CModelObject::Rows_t& rows)
 {
     list->ClearAll();
     for (size_t c = 0; c < titles.size(); ++c)
         list->InsertColumn(static_cast<long>(c), titles[c]);
-}
-
-void FitColumns(wxListCtrl* list)
-{
-    for (int c = 0; c < list->GetColumnCount(); ++c)
-        list->SetColumnWidth(c, list->GetItemCount() ? wxLIST_AUTOSIZE : wxLIST_AUTOSIZE_USEHEADER);
+    for (const auto& cells : rows) {
+        const long row = list->InsertItem(list->GetItemCount(), cells.empty() ? wxString() : wxString(cells[0]));
+        for (size_t c = 1; c < cells.size() && c < titles.size(); ++c)
+            list->SetItem(row, static_cast<long>(c), wxString(cells[c]));
+    }
+    for (size_t c = 0; c < titles.size(); ++c)
+        list->SetColumnWidth(static_cast<int>(c), rows.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
 }
 
 } // namespace
 
 void CNotebookM2Panel::ShowModelInfo()
 {
-    const CM2Object& m2 = model.Model();
-    const M2::Header_t& h = m2.Header();
-    SetColumns(headerList, {wxT("Field"), wxT("Value")});
-    if (h.version != 0) {
-        AddRow(headerList, {wxT("Name"), WxText::ToWx(m2.Name())});
-        AddRow(headerList, {wxT("Signature"), wxString::Format(wxT("%c%c%c%c"), h.signature[0], h.signature[1],
-                                                              h.signature[2], h.signature[3])});
-        AddRow(headerList, {wxT("Version"), wxString::Format(wxT("%u"), h.version)});
-        AddRow(headerList, {wxT("Global flags"), wxString::Format(wxT("0x%X"), h.globalFlags)});
-        AddRow(headerList, {wxT("Skin profiles"), wxString::Format(wxT("%u"), h.skinProfileCount)});
-        const std::pair<const wxChar*, const M2::Pair_t*> tables[] = {
-            {wxT("Global sequences"), &h.globalSequences}, {wxT("Animations"), &h.animations},
-            {wxT("Bones"), &h.bones}, {wxT("Vertices"), &h.vertices}, {wxT("Colors"), &h.colors},
-            {wxT("Textures"), &h.textures}, {wxT("Transparencies"), &h.transparencies},
-            {wxT("Texture animations"), &h.textureAnimations}, {wxT("Render flags"), &h.renderFlags},
-            {wxT("Texture lookup"), &h.textureLookup}, {wxT("Collision indices"), &h.collisionIndices},
-            {wxT("Attachments"), &h.attachments}, {wxT("Events"), &h.events}, {wxT("Lights"), &h.lights},
-        };
-        for (const auto& table : tables)
-            AddRow(headerList, {table.first, Table(*table.second)});
-    }
-    FitColumns(headerList);
-
-    const Skin::Header_t& sh = model.Skin().Header();
-    SetColumns(skinList, {wxT("Field"), wxT("Value")});
-    if (h.version != 0) {
-        AddRow(skinList, {wxT("Signature"), wxString::Format(wxT("%c%c%c%c"), sh.signature[0], sh.signature[1],
-                                                            sh.signature[2], sh.signature[3])});
-        AddRow(skinList, {wxT("Vertices"), Table(sh.vertices)});
-        AddRow(skinList, {wxT("Triangle indices"), Table(sh.indices)});
-        AddRow(skinList, {wxT("Properties"), Table(sh.properties)});
-        AddRow(skinList, {wxT("Sub-meshes"), Table(sh.subMeshes)});
-        AddRow(skinList, {wxT("Texture units"), Table(sh.textureUnits)});
-        AddRow(skinList, {wxT("Bone count max"), wxString::Format(wxT("%u"), sh.boneCountMax)});
-    }
-    FitColumns(skinList);
-
-    SetColumns(textureList, {wxT("#"), wxT("Type"), wxT("Flags"), wxT("File name")});
-    const auto& textures = m2.Textures();
-    const auto& names = m2.TextureFileNames();
-    for (size_t i = 0; i < textures.size(); ++i)
-        AddRow(textureList, {wxString::Format(wxT("%zu"), i), wxString::Format(wxT("%u"), textures[i].type),
-                             wxString::Format(wxT("0x%X"), textures[i].flags),
-                             i < names.size() ? WxText::ToWx(names[i]) : wxString()});
-    FitColumns(textureList);
+    CModelObject::Rows_t header, skinHeader, textures;
+    model.Describe(header, skinHeader, textures);
+    Fill(headerList, {wxT("Field"), wxT("Value")}, header);
+    Fill(skinList, {wxT("Field"), wxT("Value")}, skinHeader);
+    Fill(textureList, {wxT("#"), wxT("Type"), wxT("Flags"), wxT("File name")}, textures);
 }
 
 void CNotebookM2Panel::OnToXFile(wxCommandEvent& event)
