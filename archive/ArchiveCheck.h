@@ -109,7 +109,8 @@ inline bool ReadWord(int fd, uint64_t position, uint32_t& value)
 inline bool SectorTableIsSafe(int fd, uint64_t position, uint32_t flags, uint32_t fileSize, uint32_t sectorSize,
                               uint32_t key)
 {
-    if ((flags & MPQ_FILE_COMPRESS_MASK) == 0 || (flags & MPQ_FILE_SINGLE_UNIT) || fileSize == 0 || sectorSize == 0)
+    if ((flags & (MPQ_FILE_IMPLODE | MPQ_FILE_COMPRESS)) == 0 || (flags & MPQ_FILE_SINGLE_UNIT) || fileSize == 0 ||
+        sectorSize == 0)
         return true;
     if ((flags & MPQ_FILE_ENCRYPTED) && key == 0)
         return true;
@@ -130,6 +131,21 @@ inline bool SectorTableIsSafe(int fd, uint64_t position, uint32_t flags, uint32_
     return value <= length || value % 4 == 0;
 }
 
+// The block flags the library heeds: in Warcraft III maps (and programs
+// carrying an archive) it ignores the single-unit and patch flags.
+inline uint32_t HeededFlags(int fd)
+{
+    unsigned char start[0x40] = {};
+    const ssize_t got = ::pread(fd, start, sizeof(start), 0);
+    uint32_t first = 0, second = 0, header = 0;
+    std::memcpy(&first, start, 4);
+    std::memcpy(&second, start + 4, 4);
+    std::memcpy(&header, start + 0x3C, 4);
+    const bool map = got >= 16 && first == 0x57334D48u && second == 0;   // "HM3W"
+    const bool program = got == 0x40 && start[0] == 'M' && start[1] == 'Z' && header > 0 && header < 0x10000;
+    return map || program ? MPQ_FILE_VALID_FLAGS_W3X : MPQ_FILE_VALID_FLAGS;
+}
+
 struct ArchiveLayout_t {
     uint64_t headerOffset = 0;
     uint32_t sectorSize = 0;
@@ -145,9 +161,10 @@ inline ArchiveLayout_t Layout(HANDLE archive)
 
 } // namespace Detail
 
-// Looks at every entry of an open archive's block table: an uncompressed
-// entry cannot store more bytes than it holds, and the sector table of an
-// unencrypted compressed entry must not make the library overrun a buffer.
+// Looks at every entry of an open archive's block table, with the flags the
+// library heeds: an uncompressed entry cannot store more bytes than it
+// holds, and the sector table of an unencrypted compressed entry must not
+// make the library overrun a buffer.
 inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
 {
     DWORD needed = 0;
@@ -159,16 +176,18 @@ inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
         return true;
     const Detail::ArchiveLayout_t layout = Detail::Layout(archive);
     const int fd = ::open(path.c_str(), O_RDONLY);
+    const uint32_t heeded = fd >= 0 ? Detail::HeededFlags(fd) : MPQ_FILE_VALID_FLAGS;
     bool safe = true;
     for (const TMPQBlock& block : blocks) {
-        if ((block.dwFlags & MPQ_FILE_EXISTS) == 0)
+        const uint32_t flags = block.dwFlags & heeded;
+        if ((flags & MPQ_FILE_EXISTS) == 0)
             continue;
-        if ((block.dwFlags & MPQ_FILE_COMPRESS_MASK) == 0 && block.dwCSize > block.dwFSize)
+        if ((flags & (MPQ_FILE_IMPLODE | MPQ_FILE_COMPRESS)) == 0 && block.dwCSize > block.dwFSize)
             safe = false;
         // Positions of the original format are 32 bits, wrapping as the library's do.
-        else if (fd >= 0 && !(block.dwFlags & MPQ_FILE_ENCRYPTED) &&
-                 !Detail::SectorTableIsSafe(fd, uint32_t(layout.headerOffset + block.dwFilePos), block.dwFlags,
-                                            block.dwFSize, layout.sectorSize, 0))
+        else if (fd >= 0 && !(flags & MPQ_FILE_ENCRYPTED) &&
+                 !Detail::SectorTableIsSafe(fd, uint32_t(layout.headerOffset + block.dwFilePos), flags, block.dwFSize,
+                                            layout.sectorSize, 0))
             safe = false;
         if (!safe)
             break;

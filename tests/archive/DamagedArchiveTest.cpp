@@ -187,6 +187,25 @@ TEST(ArchiveDamage, AnEncryptedListFileWithALongSectorTableIsRefusedAtOpen)
     EXPECT_EQ(-1, archive.Open(path));
 }
 
+// Flags the library does not know are dropped before it reads: such an
+// entry counts as stored, and storing more than its size it overran a
+// buffer as the last one did.
+TEST(ArchiveDamage, AnEntryWithUnknownFlagsStoringMoreThanItsSizeIsRefusedAtOpen)
+{
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    CMpqRawWriter::Entry_t entry;
+    entry.name = "odd.bin";
+    entry.data.assign(13, 'o');
+    entry.declaredSize = 5;
+    entry.flags = 0x97CC8C84u;   // exists, single unit, and bits in the compression byte no method uses
+    writer.Add(entry);
+    const std::string path = dir / "odd.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+}
+
 TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)
 {
     CTempDir dir;
