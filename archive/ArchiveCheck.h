@@ -16,8 +16,8 @@
 // make it take gigabytes), and a sector size shift of 23 or more gives
 // sectors of 0 bytes that it divides by; an uncompressed entry whose stored
 // size exceeds its size makes it read the stored size into a buffer of the
-// size; a sector table whose length is no multiple of 4 makes it overrun
-// another. These checks refuse such archives and entries before the library
+// size; a sector table whose length is no multiple of 4, or a patch header
+// longer than 28 bytes, makes it overrun another. These checks refuse such archives and entries before the library
 // trips over them. Header-only: the model library opens archives as well.
 namespace ArchiveCheck {
 
@@ -146,6 +146,14 @@ inline uint32_t HeededFlags(int fd)
     return map || program ? MPQ_FILE_VALID_FLAGS_W3X : MPQ_FILE_VALID_FLAGS;
 }
 
+// A patch entry starts with a header of 28 bytes whose first value is its
+// length; the library reads that many bytes into 28.
+inline bool PatchHeaderIsSafe(int fd, uint64_t position, uint32_t flags)
+{
+    uint32_t length = 0;
+    return (flags & MPQ_FILE_PATCH_FILE) == 0 || !ReadWord(fd, position, length) || length <= 28;
+}
+
 struct ArchiveLayout_t {
     uint64_t headerOffset = 0;
     uint32_t sectorSize = 0;
@@ -163,8 +171,8 @@ inline ArchiveLayout_t Layout(HANDLE archive)
 
 // Looks at every entry of an open archive's block table, with the flags the
 // library heeds: an uncompressed entry cannot store more bytes than it
-// holds, and the sector table of an unencrypted compressed entry must not
-// make the library overrun a buffer.
+// holds, and neither a patch header nor the sector table of an unencrypted
+// compressed entry may make the library overrun a buffer.
 inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
 {
     DWORD needed = 0;
@@ -185,9 +193,11 @@ inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
         if ((flags & (MPQ_FILE_IMPLODE | MPQ_FILE_COMPRESS)) == 0 && block.dwCSize > block.dwFSize)
             safe = false;
         // Positions of the original format are 32 bits, wrapping as the library's do.
-        else if (fd >= 0 && !(flags & MPQ_FILE_ENCRYPTED) &&
-                 !Detail::SectorTableIsSafe(fd, uint32_t(layout.headerOffset + block.dwFilePos), flags, block.dwFSize,
-                                            layout.sectorSize, 0))
+        const uint32_t position = uint32_t(layout.headerOffset + block.dwFilePos);
+        if (fd >= 0 && !Detail::PatchHeaderIsSafe(fd, position, flags))
+            safe = false;
+        if (fd >= 0 && !(flags & MPQ_FILE_ENCRYPTED) &&
+            !Detail::SectorTableIsSafe(fd, position, flags, block.dwFSize, layout.sectorSize, 0))
             safe = false;
         if (!safe)
             break;

@@ -206,6 +206,23 @@ TEST(ArchiveDamage, AnEntryWithUnknownFlagsStoringMoreThanItsSizeIsRefusedAtOpen
     EXPECT_EQ(-1, archive.Open(path));
 }
 
+// A patch entry's header is 28 bytes; one claiming 40 was read whole into 28.
+TEST(ArchiveDamage, APatchHeaderLongerThanItsFieldsIsRefusedAtOpen)
+{
+    CTempDir dir;
+    CMpqRawWriter writer = Small();
+    CMpqRawWriter::Entry_t entry;
+    entry.name = "patch.bin";
+    entry.data.assign(64, 0);
+    entry.data[0] = 40;
+    entry.flags = 0x80100000u;   // exists, patch file, stored
+    writer.Add(entry);
+    const std::string path = dir / "patch.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    CVellumObject archive;
+    EXPECT_EQ(-1, archive.Open(path));
+}
+
 TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)
 {
     CTempDir dir;
