@@ -70,6 +70,26 @@ inline bool HeaderIsSafe(const std::string& path)
     return safe;
 }
 
+// The flags to open an archive with. The archive library asserts on damaged
+// tables of the newer formats, which aborts the program, so archives are read
+// as the original format; that reads every archive below 4 GiB the same, as
+// the newer formats keep the original tables. Only an archive larger than
+// that needs its 64-bit positions, and is read in its own format.
+inline DWORD OpenFlags(const std::string& path)
+{
+    DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    long long size = 0;
+    if (file != nullptr) {
+        if (::fseeko(file, 0, SEEK_END) == 0)
+            size = static_cast<long long>(::ftello(file));
+        std::fclose(file);
+    }
+    if (size <= 0xFFFFFFFFLL)
+        flags |= MPQ_OPEN_FORCE_MPQ_V1;
+    return flags;
+}
+
 namespace Detail {
 
 // The format's table of 0x500 values behind its hashes and its encryption.

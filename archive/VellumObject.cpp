@@ -105,13 +105,10 @@ int CVellumObject::Open(const std::string& path)
     if (!ArchiveCheck::HeaderIsSafe(path))
         return -1;
     HANDLE handle = nullptr;
-    // The archive library asserts on damaged tables of the newer formats and
-    // so aborts the program; read as the original format, every archive of
-    // the client opens the same and a damaged one only fails. Nothing here
-    // uses "(attributes)": left unread, its damage cannot reach the library's
-    // decompressors either. The list file is read once the tables and its
-    // own entry have been looked at.
-    const DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    // Nothing here uses "(attributes)": left unread, its damage cannot reach
+    // the library's decompressors either. The list file is read once the
+    // tables and its own entry have been looked at.
+    const DWORD flags = ArchiveCheck::OpenFlags(path);
     if (!SFileOpenArchive(path.c_str(), 0, flags, &handle))
         return -1;
     if (!ArchiveCheck::EntriesAreSafe(handle, path) || !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {

@@ -25,10 +25,9 @@ int CMPQFileWrapper::Open(const std::string& archive, const std::string& file)
     if (!ArchiveCheck::HeaderIsSafe(archiveName))
         return -1;
     HANDLE archiveOut = nullptr;
-    // As the original format: the archive library asserts on damaged tables
-    // of the newer ones, which would abort the program. Entries are opened
-    // by name only, so neither "(attributes)" nor the list file is read.
-    const DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_FORCE_MPQ_V1 | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    // Entries are opened by name only, so neither "(attributes)" nor the list
+    // file is read.
+    const DWORD flags = ArchiveCheck::OpenFlags(archiveName);
     if (!SFileOpenArchive(archiveName.c_str(), 0, flags, &archiveOut))
         return -1;
     archiveHandle = archiveOut;
