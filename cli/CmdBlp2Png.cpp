@@ -1,13 +1,10 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
-#include "ArchScanAdapter.h"
-#include "ArchiveReceiver.h"
 #include "BLP2PNGObject.h"
-#include "PathGuard.h"
+#include "EntryBatch.h"
 #include "VellumObject.h"
 
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -24,12 +21,6 @@ const char* const Usage =
     "Names that would leave DIR are refused and reported; the rest goes on.\n"
     "A texture that cannot be converted leaves no PNG behind.\n";
 
-class CNameCollector : public CArchiveReceiver {
-public:
-    void OnArchScanItem(const MPQData::TFileData& record, int) override { names.push_back(record.name); }
-    std::vector<std::string> names;
-};
-
 // Reads an entry and converts it; a non-zero CBLP2PNGObject result, or
 // ErrorInput when the entry cannot be read.
 int ConvertEntry(const CVellumObject& archive, const std::string& entry, const std::string& pngPath)
@@ -42,44 +33,16 @@ int ConvertEntry(const CVellumObject& archive, const std::string& entry, const s
 
 int ConvertAll(CVellumObject& archive, const std::string& dir, const std::string& mask)
 {
-    if (!Cli::MakeDirectories(dir))
-        return Cli::Fail("cannot create directory " + dir);
-    CNameCollector collector;
-    CArchScanAdapter adapter(&collector);
-    archive.ScanFiles(&adapter, mask);
-
-    size_t converted = 0, refused = 0, failed = 0;
-    Cli::CProgress progress(collector.names.size());
-    for (const std::string& name : collector.names) {
-        progress.Step(name);
-        std::string relative;
-        if (!PathGuard::EntryToRelativePath(name, relative)) {
-            ++refused;
-            std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
-            continue;
-        }
-        const std::filesystem::path target = std::filesystem::path(dir) / (relative + ".png");
-        if (!Cli::MakeDirectories(target.parent_path().string())) {
-            ++failed;
-            std::cerr << "\nvellum: cannot create the directory for " << name << '\n';
-            continue;
-        }
-        const int result = ConvertEntry(archive, name, target.string());
-        if (result != CBLP2PNGObject::Success) {
-            ++failed;
-            std::cerr << "\nvellum: cannot convert " << name << ": " << CBLP2PNGObject::ResultText(result) << '\n';
-            continue;
-        }
-        ++converted;
-    }
-    progress.Finish();
-    std::cout << "converted " << converted << " of " << collector.names.size() << " textures into " << dir;
-    if (refused)
-        std::cout << ", " << refused << " refused";
-    if (failed)
-        std::cout << ", " << failed << " failed";
-    std::cout << '\n';
-    return (refused || failed) ? Cli::Fail("some textures were not converted") : 0;
+    Cli::EntryBatch_t batch;
+    batch.pastVerb = "converted";
+    batch.verb = "convert";
+    batch.noun = "textures";
+    batch.suffix = ".png";
+    batch.make = [&archive](const std::string& entry, const std::string& path) {
+        const int result = ConvertEntry(archive, entry, path);
+        return result == CBLP2PNGObject::Success ? std::string() : std::string(CBLP2PNGObject::ResultText(result));
+    };
+    return Cli::RunEntryBatch(archive, dir, mask, batch);
 }
 
 int Run(const std::vector<std::string>& args)

@@ -1,13 +1,9 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
-#include "ArchScanAdapter.h"
-#include "ArchiveReceiver.h"
-#include "PathGuard.h"
+#include "EntryBatch.h"
 #include "VellumObject.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -21,12 +17,6 @@ const char* const Usage =
     "would leave DIR (absolute, \"..\", \"/\" inside a name) are refused and\n"
     "reported; the rest goes on. The archive itself is never changed.\n";
 
-class CNameCollector : public CArchiveReceiver {
-public:
-    void OnArchScanItem(const MPQData::TFileData& record, int) override { names.push_back(record.name); }
-    std::vector<std::string> names;
-};
-
 // Extracts one entry; a failure leaves no partial file behind.
 bool ExtractOne(CVellumObject& archive, const std::string& entry, const std::string& path)
 {
@@ -35,38 +25,14 @@ bool ExtractOne(CVellumObject& archive, const std::string& entry, const std::str
 
 int ExtractAll(CVellumObject& archive, const std::string& dir, const std::string& mask)
 {
-    if (!Cli::MakeDirectories(dir))
-        return Cli::Fail("cannot create directory " + dir);
-    CNameCollector collector;
-    CArchScanAdapter adapter(&collector);
-    archive.ScanFiles(&adapter, mask);
-
-    size_t extracted = 0, refused = 0, failed = 0;
-    Cli::CProgress progress(collector.names.size());
-    for (const std::string& name : collector.names) {
-        progress.Step(name);
-        std::string relative;
-        if (!PathGuard::EntryToRelativePath(name, relative)) {
-            ++refused;
-            std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
-            continue;
-        }
-        const std::filesystem::path target = std::filesystem::path(dir) / relative;
-        if (!Cli::MakeDirectories(target.parent_path().string()) || !ExtractOne(archive, name, target.string())) {
-            ++failed;
-            std::cerr << "\nvellum: cannot extract " << name << '\n';
-            continue;
-        }
-        ++extracted;
-    }
-    progress.Finish();
-    std::cout << "extracted " << extracted << " of " << collector.names.size() << " entries into " << dir;
-    if (refused)
-        std::cout << ", " << refused << " refused";
-    if (failed)
-        std::cout << ", " << failed << " failed";
-    std::cout << '\n';
-    return (refused || failed) ? Cli::Fail("some entries were not extracted") : 0;
+    Cli::EntryBatch_t batch;
+    batch.pastVerb = "extracted";
+    batch.verb = "extract";
+    batch.noun = "entries";
+    batch.make = [&archive](const std::string& entry, const std::string& path) {
+        return ExtractOne(archive, entry, path) ? std::string() : std::string("the entry cannot be read or written");
+    };
+    return Cli::RunEntryBatch(archive, dir, mask, batch);
 }
 
 int Run(const std::vector<std::string>& args)
