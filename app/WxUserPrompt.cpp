@@ -27,10 +27,10 @@ bool CWxUserPrompt::ChooseSaveFile(const FileDialog_t& dialog, std::string& path
     return ChooseFile(dialog, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path);
 }
 
-bool CWxUserPrompt::ChooseFile(const FileDialog_t& spec, long style, std::string& path)
+bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::string& path)
 {
-    wxFileDialog dialog(parent, WxText::ToWx(spec.message), wxEmptyString, WxText::ToWx(spec.defaultFile),
-                        WxText::ToWx(spec.wildcard), style, wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+    wxFileDialog dialog(parent, WxText::ToWx(shape.message), wxEmptyString, WxText::ToWx(shape.defaultFile),
+                        WxText::ToWx(shape.wildcard), style, wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxText::FromWx(dialog.GetPath());

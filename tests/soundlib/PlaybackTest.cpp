@@ -25,14 +25,14 @@ std::wstring Wide(const std::string& ascii)
     return std::wstring(ascii.begin(), ascii.end());
 }
 
-WavSpec_t Spec(int tag, int channels, int rate, int bits)
+WavSpec_t Shape(int tag, int channels, int rate, int bits)
 {
-    WavSpec_t spec;
-    spec.formatTag = tag;
-    spec.channels = channels;
-    spec.rate = rate;
-    spec.bitsPerSample = bits;
-    return spec;
+    WavSpec_t shape;
+    shape.formatTag = tag;
+    shape.channels = channels;
+    shape.rate = rate;
+    shape.bitsPerSample = bits;
+    return shape;
 }
 
 // Loads a generated WAV of Ramp samples into sound and returns the samples.
@@ -40,7 +40,7 @@ std::vector<int16_t> LoadRamp(CDSoundObject& sound, const CDiskAudio& audio, siz
 {
     const std::vector<int16_t> samples = SoundFixtures::Ramp(frames, channels);
     const std::string path = audio.Dir() / "ramp.wav";
-    EXPECT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(samples, Spec(1, channels, rate, 16))));
+    EXPECT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(samples, Shape(1, channels, rate, 16))));
     EXPECT_EQ(sound.LoadFile(Wide(path)), 0) << sound.LastError();
     return samples;
 }
@@ -54,7 +54,7 @@ void Sleep(int ms)
 
 struct PlayCase_t {
     const char* name;
-    WavSpec_t spec;
+    WavSpec_t shape;
     // What the device should get for a source sample.
     int16_t (*expected)(int16_t);
 };
@@ -81,12 +81,12 @@ TEST_P(WavPlayback, TheDeviceGetsTheFilesSamplesInOrder)
 {
     const PlayCase_t& c = GetParam();
     CDiskAudio audio;
-    const std::vector<int16_t> source = SoundFixtures::Ramp(static_cast<size_t>(c.spec.rate / 2), c.spec.channels);
+    const std::vector<int16_t> source = SoundFixtures::Ramp(static_cast<size_t>(c.shape.rate / 2), c.shape.channels);
     std::vector<int16_t> expected;
     for (int16_t s : source)
         expected.push_back(c.expected(s));
     const std::string path = audio.Dir() / "sound.wav";
-    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(source, c.spec)));
+    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(source, c.shape)));
     {
         CDSWaveObject sound;
         ASSERT_EQ(sound.Init(nullptr), 0) << sound.LastError();
@@ -95,25 +95,25 @@ TEST_P(WavPlayback, TheDeviceGetsTheFilesSamplesInOrder)
         ASSERT_TRUE(WaitUntilDone(sound));
     }
     const std::vector<int16_t> output = audio.Output();
-    EXPECT_TRUE(ContainsRun(output, expected, c.spec.channels));
+    EXPECT_TRUE(ContainsRun(output, expected, c.shape.channels));
     // Nothing but silence around the sound.
-    EXPECT_EQ(WithoutSilence(output, c.spec.channels).size(), WithoutSilence(expected, c.spec.channels).size());
+    EXPECT_EQ(WithoutSilence(output, c.shape.channels).size(), WithoutSilence(expected, c.shape.channels).size());
 }
 
-WavSpec_t Extensible(WavSpec_t spec)
+WavSpec_t Extensible(WavSpec_t shape)
 {
-    spec.extensible = true;
-    spec.extraChunks = true;
-    return spec;
+    shape.extensible = true;
+    shape.extraChunks = true;
+    return shape;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavPlayback,
-                         ::testing::Values(PlayCase_t{"Pcm16Mono8000", Spec(1, 1, 8000, 16), Same},
-                                           PlayCase_t{"Pcm16Stereo44100", Spec(1, 2, 44100, 16), Same},
-                                           PlayCase_t{"Pcm8Stereo11025", Spec(1, 2, 11025, 8), EightBit},
+                         ::testing::Values(PlayCase_t{"Pcm16Mono8000", Shape(1, 1, 8000, 16), Same},
+                                           PlayCase_t{"Pcm16Stereo44100", Shape(1, 2, 44100, 16), Same},
+                                           PlayCase_t{"Pcm8Stereo11025", Shape(1, 2, 11025, 8), EightBit},
                                            // Floats s/32768 come back as the very same integers.
-                                           PlayCase_t{"FloatMono22050", Spec(3, 1, 22050, 32), Same},
-                                           PlayCase_t{"ExtensibleWithChunks", Extensible(Spec(1, 2, 16000, 16)), Same}),
+                                           PlayCase_t{"FloatMono22050", Shape(3, 1, 22050, 32), Same},
+                                           PlayCase_t{"ExtensibleWithChunks", Extensible(Shape(1, 2, 16000, 16)), Same}),
                          [](const ::testing::TestParamInfo<PlayCase_t>& info) { return std::string(info.param.name); });
 
 // --- MP3: what reaches the device is the decoded stream ---------------------
@@ -363,7 +363,7 @@ TEST(SeveralSounds, TwoSoundsPlayAtOnceAndOneEndingLeavesTheOtherPlaying)
         ASSERT_EQ(other.Init(nullptr), 0);
         second = SoundFixtures::Ramp(6000, 2);
         const std::string path = audio.Dir() / "second.wav";
-        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(second, Spec(1, 2, 16000, 16))));
+        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(second, Shape(1, 2, 16000, 16))));
         ASSERT_EQ(other.LoadFile(Wide(path)), 0);
         audio.Route("second.raw", true);
         ASSERT_EQ(other.Play(), 0) << other.LastError();
@@ -387,7 +387,7 @@ TEST(SeveralSounds, ReloadingWhilePlayingSwitchesToTheNewSound)
         ASSERT_EQ(sound.Play(), 0) << sound.LastError();
         stereo = SoundFixtures::Ramp(3000, 2);
         const std::string path = audio.Dir() / "stereo.wav";
-        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(stereo, Spec(1, 2, 22050, 16))));
+        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(stereo, Shape(1, 2, 22050, 16))));
         audio.Route("stereo.raw");
         ASSERT_EQ(sound.LoadFile(Wide(path)), 0);
         EXPECT_FALSE(sound.IsPlaying());
@@ -424,7 +424,7 @@ TEST(NoAudioDevice, InitAndPlayFailCleanlyWhileLoadingStillWorks)
     CTempDir dir;
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::string path = dir / "a.wav";
-    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(SoundFixtures::Ramp(800, 1), Spec(1, 1, 8000, 16))));
+    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(SoundFixtures::Ramp(800, 1), Shape(1, 1, 8000, 16))));
     CDSWaveObject sound;
     EXPECT_NE(sound.Init(nullptr), 0);
     EXPECT_FALSE(sound.LastError().empty());

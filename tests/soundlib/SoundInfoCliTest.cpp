@@ -34,10 +34,10 @@ protected:
 
 std::vector<unsigned char> ToneWav()
 {
-    SoundFixtures::WavSpec_t spec;
-    spec.channels = 1;
-    spec.rate = 22050;
-    return SoundFixtures::Wav(SoundFixtures::Tone(440.0, 1.2, 22050, 1), spec);
+    SoundFixtures::WavSpec_t shape;
+    shape.channels = 1;
+    shape.rate = 22050;
+    return SoundFixtures::Wav(SoundFixtures::Tone(440.0, 1.2, 22050, 1), shape);
 }
 
 TEST_F(SoundInfoCli, AWavPrintsPcmAndItsFmtValuesThenTheDuration)
