@@ -193,15 +193,25 @@ inline ArchiveLayout_t Layout(HANDLE archive)
 // library heeds: an uncompressed entry cannot store more bytes than it
 // holds, and neither a patch header nor the sector table of an unencrypted
 // compressed entry may make the library overrun a buffer.
-inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
+// The archive's block table as the library holds it; empty when it cannot
+// give one.
+inline std::vector<TMPQBlock> BlockTable(HANDLE archive)
 {
+    std::vector<TMPQBlock> blocks;
     DWORD needed = 0;
     SFileGetFileInfo(archive, SFileMpqBlockTable, nullptr, 0, &needed);
     if (needed == 0 || needed % sizeof(TMPQBlock) != 0)
-        return true;   // no block table to look at
-    std::vector<TMPQBlock> blocks(needed / sizeof(TMPQBlock));
+        return blocks;
+    blocks.resize(needed / sizeof(TMPQBlock));
     if (!SFileGetFileInfo(archive, SFileMpqBlockTable, blocks.data(), needed, &needed))
-        return true;
+        blocks.clear();
+    return blocks;
+}
+
+inline bool EntriesAreSafe(HANDLE archive, const std::vector<TMPQBlock>& blocks, const std::string& path)
+{
+    if (blocks.empty())
+        return true;   // no block table to look at
     const Detail::ArchiveLayout_t layout = Detail::Layout(archive);
     const int fd = ::open(path.c_str(), O_RDONLY);
     const uint32_t heeded = fd >= 0 ? Detail::HeededFlags(fd) : MPQ_FILE_VALID_FLAGS;
@@ -225,6 +235,11 @@ inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
     if (fd >= 0)
         ::close(fd);
     return safe;
+}
+
+inline bool EntriesAreSafe(HANDLE archive, const std::string& path)
+{
+    return EntriesAreSafe(archive, BlockTable(archive), path);
 }
 
 // The same for one entry opened by name, whose key is now known: its

@@ -15,13 +15,6 @@ const char* const FileTypeLabels[] = {
     "World", "Graphics/Models", "Database/Cache", "Addons/Scripting", "Music", "Undefine", "Unknown",
 };
 
-std::string ChildKey(TreeItem parent, const std::string& text)
-{
-    std::string key(reinterpret_cast<const char*>(&parent), sizeof(parent));
-    key += text;
-    return key;
-}
-
 } // namespace
 
 bool CMPQTreeObject::SetStyle(bool directory)
@@ -89,8 +82,9 @@ void CMPQTreeObject::Begin(const std::string& archiveName)
         categoryNodes.clear();
         suffixNodes.clear();
     }
-    records.clear();
     firstChild.clear();
+    dirTexts.clear();
+    records.clear();
     root = treeCtrl->AddRoot(archiveName);
     if (style == 1)
         return;
@@ -111,33 +105,40 @@ void CMPQTreeObject::Add(const MPQData::TFileData& record, bool expand)
         AddByCategory(record, expand);
 }
 
-TreeItem CMPQTreeObject::AppendIndexed(TreeItem parent, const std::string& text)
+void CMPQTreeObject::Index(TreeItem parent, std::string_view text, TreeItem item)
 {
-    const TreeItem item = treeCtrl->AppendItem(parent, text);
-    firstChild.emplace(ChildKey(parent, text), item);   // keeps the first of equal texts
-    return item;
+    firstChild.emplace(ChildKey_t{parent, text}, item);   // keeps the first of equal texts
 }
 
 void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expand)
 {
     TreeItem current = root;
-    const std::string& name = record.name;
+    const std::string_view name = record.name;
     size_t start = 0;
     for (;;) {
         const size_t slash = name.find('\\', start);
-        if (slash == std::string::npos)
+        if (slash == std::string_view::npos)
             break;
-        const std::string component = name.substr(start, slash - start);
-        auto found = firstChild.find(ChildKey(current, component));
-        current = (found != firstChild.end()) ? found->second : AppendIndexed(current, component);
+        const std::string_view component = name.substr(start, slash - start);
+        auto found = firstChild.find(ChildKey_t{current, component});
+        if (found != firstChild.end()) {
+            current = found->second;
+        } else {
+            const std::string& text = dirTexts.emplace_back(component);
+            const TreeItem created = treeCtrl->AppendItem(current, text);
+            Index(current, text, created);
+            current = created;
+        }
         start = slash + 1;
     }
-    const TreeItem item = AppendIndexed(current, name.substr(start));
+    const TreeItem item = treeCtrl->AppendItem(current, record.name.substr(start));
     if (expand) {
         treeCtrl->Expand(current);
         treeCtrl->Update();
     }
-    records[item] = record;
+    // The stored copy's name outlives the index entry that views it.
+    const std::string& stored = (records[item] = record).name;
+    Index(current, std::string_view(stored).substr(start), item);
 }
 
 void CMPQTreeObject::AddByCategory(const MPQData::TFileData& record, bool expand)

@@ -1,6 +1,8 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "TFileData.h"
@@ -54,7 +56,7 @@ public:
 private:
     void AddByDirectory(const MPQData::TFileData& record, bool expand);
     void AddByCategory(const MPQData::TFileData& record, bool expand);
-    TreeItem AppendIndexed(TreeItem parent, const std::string& text);
+    void Index(TreeItem parent, std::string_view text, TreeItem item);
     static std::string Label(const std::string& name, int count);
 
     CTreeControl* treeCtrl = nullptr;
@@ -65,6 +67,20 @@ private:
 
     TreeItem root = 0;
     // First child of a node with a given text, so the directory style finds
-    // the node a linear search of the children would find.
-    std::unordered_map<std::string, TreeItem> firstChild;
+    // the node a linear search of the children would find. The texts are views
+    // into the stored records' names and into dirTexts, so indexing an entry
+    // costs no string of its own.
+    struct ChildKey_t {
+        TreeItem parent;
+        std::string_view text;
+        bool operator==(const ChildKey_t& other) const { return parent == other.parent && text == other.text; }
+    };
+    struct ChildKeyHash {
+        size_t operator()(const ChildKey_t& key) const
+        {
+            return std::hash<std::string_view>()(key.text) ^ (std::hash<TreeItem>()(key.parent) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<ChildKey_t, TreeItem, ChildKeyHash> firstChild;
+    std::deque<std::string> dirTexts;
 };

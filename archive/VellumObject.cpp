@@ -33,25 +33,10 @@ bool IsPseudoName(const char* name, uint32_t blockIndex)
     return true;
 }
 
-// Positions of all entries, indexed by block index (low 32 bits, relative to
-// the archive header). Empty when the library cannot give the table.
-std::vector<TMPQBlock> LoadBlockTable(HANDLE archive)
+uint32_t OffsetOfEntry(HANDLE archive, const std::vector<uint32_t>& positions, const SFILE_FIND_DATA& found)
 {
-    std::vector<TMPQBlock> table;
-    DWORD needed = 0;
-    SFileGetFileInfo(archive, SFileMpqBlockTable, nullptr, 0, &needed);
-    if (needed == 0 || needed % sizeof(TMPQBlock) != 0)
-        return table;
-    table.resize(needed / sizeof(TMPQBlock));
-    if (!SFileGetFileInfo(archive, SFileMpqBlockTable, table.data(), needed, &needed))
-        table.clear();
-    return table;
-}
-
-uint32_t OffsetOfEntry(HANDLE archive, const std::vector<TMPQBlock>& blocks, const SFILE_FIND_DATA& found)
-{
-    if (found.dwBlockIndex < blocks.size())
-        return blocks[found.dwBlockIndex].dwFilePos;
+    if (found.dwBlockIndex < positions.size())
+        return positions[found.dwBlockIndex];
     // Fall back to asking the entry itself.
     HANDLE file = nullptr;
     ULONGLONG offset = 0;
@@ -111,10 +96,17 @@ int CVellumObject::Open(const std::string& path)
     const DWORD flags = ArchiveCheck::OpenFlags(path);
     if (!SFileOpenArchive(path.c_str(), 0, flags, &handle))
         return -1;
-    if (!ArchiveCheck::EntriesAreSafe(handle, path) || !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {
+    const std::vector<TMPQBlock> blocks = ArchiveCheck::BlockTable(handle);
+    if (!ArchiveCheck::EntriesAreSafe(handle, blocks, path) ||
+        !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {
         SFileCloseArchive(handle);
         return -1;
     }
+    // Positions are low 32 bits, relative to the archive header; a scan
+    // visits entries in no particular block order, so keep them compact.
+    positions.resize(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        positions[i] = blocks[i].dwFilePos;
     SFileAddListFile(handle, nullptr);
     archive = handle;
     archiveName = path;
@@ -129,6 +121,7 @@ void CVellumObject::Close()
         archive = nullptr;
         opened = false;
     }
+    positions.clear();
 }
 
 int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
@@ -143,7 +136,6 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
     if (search == nullptr)
         return -1;
 
-    const std::vector<TMPQBlock> blocks = LoadBlockTable(archive);
     int count = 0;
     bool more = true;
     while (more) {
@@ -151,7 +143,7 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
             ++count;
             if (adapter)
                 adapter->OnItem(found.cFileName, found.lcLocale, found.dwFileSize, found.dwFileFlags,
-                                found.dwBlockIndex, found.dwCompSize, OffsetOfEntry(archive, blocks, found),
+                                found.dwBlockIndex, found.dwCompSize, OffsetOfEntry(archive, positions, found),
                                 count);
         }
         more = SFileFindNextFile(search, &found);

@@ -45,5 +45,7 @@ private:
 
     bool opened = false;
     std::string archiveName;
+    // Each entry's position by block index, read once when the archive opens.
+    std::vector<uint32_t> positions;
     void* archive = nullptr;
 };

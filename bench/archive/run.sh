@@ -34,6 +34,11 @@ raw=$(best_of "$BUILD/bin/bench_archive" enumerate "$DATA/entries100k.MPQ")
 list=$(best_of sh -c "'$BUILD/bin/vellum' list '$DATA/entries100k.MPQ' '*' > /dev/null")
 printf 'raw enumeration   %ss\nvellum list       %ss\nratio             %.2f   (target <= 1.2)\n' "$raw" "$list" \
     "$(echo "$list / $raw" | bc -l)"
+# The archive library's own open and enumeration, for reading the growth of
+# the tree fills below: its hash table is fuller at 100k (0.76) than at 10k
+# (0.61), so its lookups probe further.
+raw10=$(best_of "$BUILD/bin/bench_archive" enumerate "$DATA/entries10k.MPQ")
+printf 'raw enumeration   10k %ss  growth to 100k %.1fx\n' "$raw10" "$(echo "$raw / $raw10" | bc -l)"
 
 if [ -x "$BUILD/bin/bench_gui" ]; then
     echo "== tree filling under Xvfb (best of $ROUNDS)"
