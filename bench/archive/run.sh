@@ -37,8 +37,13 @@ printf 'raw enumeration   %ss\nvellum list       %ss\nratio             %.2f   (
 # The archive library's own open and enumeration, for reading the growth of
 # the tree fills below: its hash table is fuller at 100k (0.76) than at 10k
 # (0.61), so its lookups probe further.
-raw10=$(best_of "$BUILD/bin/bench_archive" enumerate "$DATA/entries10k.MPQ")
-printf 'raw enumeration   10k %ss  growth to 100k %.1fx\n' "$raw10" "$(echo "$raw / $raw10" | bc -l)"
+inproc() {
+    for r in $(seq "$ROUNDS"); do "$BUILD/bin/bench_archive" enumerate "$1"; done | sort -n | head -1 | cut -d' ' -f1
+}
+raw10=$(inproc "$DATA/entries10k.MPQ")
+raw100=$(inproc "$DATA/entries100k.MPQ")
+printf 'library open+enumeration in process: 10k %.4fs  100k %.4fs  growth %.1fx\n' "$raw10" "$raw100" \
+    "$(echo "$raw100 / $raw10" | bc -l)"
 
 if [ -x "$BUILD/bin/bench_gui" ]; then
     echo "== tree filling under Xvfb (best of $ROUNDS)"
