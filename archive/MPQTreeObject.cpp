@@ -82,9 +82,10 @@ void CMPQTreeObject::Begin(const std::string& archiveName)
         categoryNodes.clear();
         suffixNodes.clear();
     }
-    firstChild.clear();
+    firstChild.Clear();
     dirTexts.clear();
-    records.clear();
+    records.Clear();
+    store.clear();
     root = treeCtrl->AddRoot(archiveName);
     if (style == 1)
         return;
@@ -105,9 +106,43 @@ void CMPQTreeObject::Add(const MPQData::TFileData& record, bool expand)
         AddByCategory(record, expand);
 }
 
+uint64_t CMPQTreeObject::Mix(uint64_t value)
+{
+    // Item handles are often aligned pointers: spread their bits over the
+    // low ones the tables index by.
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdull;
+    value ^= value >> 33;
+    value *= 0xc4ceb9fe1a85ec53ull;
+    return value ^ (value >> 33);
+}
+
+uint32_t CMPQTreeObject::TextHash(TreeItem parent, std::string_view text)
+{
+    return static_cast<uint32_t>(Mix(std::hash<std::string_view>()(text) ^ parent));
+}
+
 void CMPQTreeObject::Index(TreeItem parent, std::string_view text, TreeItem item)
 {
-    firstChild.emplace(ChildKey_t{parent, text}, item);   // keeps the first of equal texts
+    const uint32_t hash = TextHash(parent, text);
+    ChildSlot_t& slot = firstChild.Probe(hash, [&](const ChildSlot_t& s) {
+        return s.hash == hash && s.parent == parent && std::string_view(s.text, s.length) == text;
+    });
+    if (!slot.Empty())
+        return;   // keeps the first of equal texts
+    slot = ChildSlot_t{parent, text.data(), static_cast<uint32_t>(text.size()), hash, item};
+    firstChild.Filled();
+}
+
+const MPQData::TFileData& CMPQTreeObject::Store(TreeItem item, const MPQData::TFileData& record)
+{
+    const MPQData::TFileData* stored = &store.emplace_back(record);
+    RecordSlot_t& slot = records.Probe(Mix(item), [&](const RecordSlot_t& s) { return s.item == item; });
+    const bool added = slot.Empty();
+    slot = RecordSlot_t{item, stored};   // an item given twice keeps its latest record
+    if (added)
+        records.Filled();
+    return *stored;
 }
 
 void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expand)
@@ -120,9 +155,12 @@ void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expan
         if (slash == std::string_view::npos)
             break;
         const std::string_view component = name.substr(start, slash - start);
-        auto found = firstChild.find(ChildKey_t{current, component});
-        if (found != firstChild.end()) {
-            current = found->second;
+        const uint32_t hash = TextHash(current, component);
+        const ChildSlot_t* found = firstChild.Find(hash, [&](const ChildSlot_t& slot) {
+            return slot.hash == hash && slot.parent == current && std::string_view(slot.text, slot.length) == component;
+        });
+        if (found) {
+            current = found->item;
         } else {
             const std::string& text = dirTexts.emplace_back(component);
             const TreeItem created = treeCtrl->AppendItem(current, text);
@@ -137,7 +175,7 @@ void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expan
         treeCtrl->Update();
     }
     // The stored copy's name outlives the index entry that views it.
-    const std::string& stored = (records[item] = record).name;
+    const std::string& stored = Store(item, record).name;
     Index(current, std::string_view(stored).substr(start), item);
 }
 
@@ -173,17 +211,17 @@ void CMPQTreeObject::AddByCategory(const MPQData::TFileData& record, bool expand
         treeCtrl->Expand(parent);
         treeCtrl->Update();
     }
-    records[item] = record;
+    Store(item, record);
 }
 
 void CMPQTreeObject::End()
 {
-    treeCtrl->SetItemText(root, Label(treeCtrl->GetItemText(root), static_cast<int>(records.size())));
+    treeCtrl->SetItemText(root, Label(treeCtrl->GetItemText(root), static_cast<int>(records.Size())));
     treeCtrl->Expand(root);
 }
 
 const MPQData::TFileData* CMPQTreeObject::GetFileData(TreeItem item) const
 {
-    auto found = records.find(item);
-    return found == records.end() ? nullptr : &found->second;
+    const RecordSlot_t* found = records.Find(Mix(item), [&](const RecordSlot_t& slot) { return slot.item == item; });
+    return found ? found->record : nullptr;
 }

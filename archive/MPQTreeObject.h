@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
+#include "ProbeTable.h"
 #include "TFileData.h"
 #include "TreeControl.h"
 
@@ -44,7 +44,7 @@ public:
     void End();
 
     const MPQData::TFileData* GetFileData(TreeItem item) const;
-    size_t RecordCount() const { return records.size(); }
+    size_t RecordCount() const { return records.Size(); }
 
     static SuffixType GetSuffixType(const std::string& suffix);
     static FileType GetFileType(SuffixType type);
@@ -57,30 +57,42 @@ private:
     void AddByDirectory(const MPQData::TFileData& record, bool expand);
     void AddByCategory(const MPQData::TFileData& record, bool expand);
     void Index(TreeItem parent, std::string_view text, TreeItem item);
+    const MPQData::TFileData& Store(TreeItem item, const MPQData::TFileData& record);
+    static uint64_t Mix(uint64_t value);
+    static uint32_t TextHash(TreeItem parent, std::string_view text);
     static std::string Label(const std::string& name, int count);
 
     CTreeControl* treeCtrl = nullptr;
     std::map<FileType, ItemData_t> categoryNodes;
     std::map<SuffixType, ItemData_t> suffixNodes;
-    std::unordered_map<TreeItem, MPQData::TFileData> records;
     int style = 1;
 
     TreeItem root = 0;
+
+    // The copies of the records, one per entry item; a deque keeps them (and
+    // the names the index below views) in place as it grows.
+    std::deque<MPQData::TFileData> store;
+    struct RecordSlot_t {
+        TreeItem item = 0;
+        const MPQData::TFileData* record = nullptr;
+        bool Empty() const { return record == nullptr; }
+        uint64_t Hash() const { return Mix(item); }
+    };
+    CProbeTable<RecordSlot_t> records;
+
     // First child of a node with a given text, so the directory style finds
     // the node a linear search of the children would find. The texts are views
     // into the stored records' names and into dirTexts, so indexing an entry
     // costs no string of its own.
-    struct ChildKey_t {
-        TreeItem parent;
-        std::string_view text;
-        bool operator==(const ChildKey_t& other) const { return parent == other.parent && text == other.text; }
+    struct ChildSlot_t {
+        TreeItem parent = 0;
+        const char* text = nullptr;
+        uint32_t length = 0;
+        uint32_t hash = 0;
+        TreeItem item = 0;
+        bool Empty() const { return text == nullptr; }
+        uint64_t Hash() const { return hash; }
     };
-    struct ChildKeyHash {
-        size_t operator()(const ChildKey_t& key) const
-        {
-            return std::hash<std::string_view>()(key.text) ^ (std::hash<TreeItem>()(key.parent) * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    std::unordered_map<ChildKey_t, TreeItem, ChildKeyHash> firstChild;
+    CProbeTable<ChildSlot_t> firstChild;
     std::deque<std::string> dirTexts;
 };

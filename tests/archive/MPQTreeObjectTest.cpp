@@ -128,6 +128,39 @@ TEST(TreeRecords, OnlyEntryItemsHaveRecordsAndABeginForgetsThem)
     EXPECT_EQ(tree.RecordCount(), 0u);
 }
 
+// Thousands of entries, filled twice into the same model: every entry item
+// gives back its own record and each directory appears once, also after a
+// Begin has emptied the tables the first fill grew.
+TEST(TreeRecords, ManyEntriesKeepTheirRecordsAndDirectoriesAcrossFills)
+{
+    CTextTree control;
+    CMPQTreeObject tree;
+    for (const int count : {5000, 3000}) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back("Dir" + std::to_string(i % 37) + "\\Sub" + std::to_string(i % 5) + "\\File" +
+                            std::to_string(i + count) + ".blp");
+        Fill(true, names, &tree, &control);
+        EXPECT_EQ(tree.RecordCount(), static_cast<size_t>(count));
+        const std::vector<TreeItem> dirs = control.Children(control.Root());
+        ASSERT_EQ(dirs.size(), 37u);
+        size_t seen = 0;
+        for (const TreeItem dir : dirs) {
+            EXPECT_EQ(tree.GetFileData(dir), nullptr);
+            ASSERT_EQ(control.Children(dir).size(), 5u);
+            for (const TreeItem sub : control.Children(dir))
+                for (const TreeItem file : control.Children(sub)) {
+                    const MPQData::TFileData* record = tree.GetFileData(file);
+                    ASSERT_NE(record, nullptr);
+                    EXPECT_EQ(record->name, control.GetItemText(dir) + "\\" + control.GetItemText(sub) + "\\" +
+                                                control.GetItemText(file));
+                    ++seen;
+                }
+        }
+        EXPECT_EQ(seen, static_cast<size_t>(count));
+    }
+}
+
 TEST(TreeStyle, SetStyleAnswersWhetherItChanged)
 {
     CMPQTreeObject tree;
