@@ -11,14 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "MpqCrypt.h"
+
 // The archive library takes an archive's tables on trust. Before it reads
 // the tables it allocates for the sizes the header gives (an 11 KB file can
 // make it take gigabytes), and a sector size shift of 23 or more gives
 // sectors of 0 bytes that it divides by; an uncompressed entry whose stored
 // size exceeds its size makes it read the stored size into a buffer of the
 // size; a sector table whose length is no multiple of 4, or a patch header
-// longer than 28 bytes, makes it overrun another. These checks refuse such archives and entries before the library
-// trips over them. Header-only: the model library opens archives as well.
+// longer than 28 bytes, makes it overrun another. These checks refuse such
+// archives and entries before the library trips over them. Header-only: the
+// model library opens archives as well.
 namespace ArchiveCheck {
 
 // Looks at the header the library will use when it opens an archive as the
@@ -92,25 +95,6 @@ inline DWORD OpenFlags(const std::string& path)
 
 namespace Detail {
 
-// The format's table of 0x500 values behind its hashes and its encryption.
-inline const uint32_t* CryptTable()
-{
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> values(0x500);
-        uint32_t seed = 0x00100001;
-        for (uint32_t i = 0; i < 0x100; ++i) {
-            for (uint32_t j = 0, index = i; j < 5; ++j, index += 0x100) {
-                seed = (seed * 125 + 3) % 0x2AAAAB;
-                const uint32_t high = (seed & 0xFFFF) << 16;
-                seed = (seed * 125 + 3) % 0x2AAAAB;
-                values[index] = high | (seed & 0xFFFF);
-            }
-        }
-        return values;
-    }();
-    return table.data();
-}
-
 inline bool ReadWord(int fd, uint64_t position, uint32_t& value)
 {
     unsigned char bytes[4];
@@ -144,7 +128,7 @@ inline bool SectorTableIsSafe(int fd, uint64_t position, uint32_t flags, uint32_
     }
     if (flags & MPQ_FILE_ENCRYPTED) {
         const uint32_t seed = key - 1;
-        value ^= seed + 0xEEEEEEEE + CryptTable()[0x400 + (seed & 0xFF)];
+        value ^= seed + 0xEEEEEEEE + MpqCrypt::Table()[0x400 + (seed & 0xFF)];
     }
     const uint64_t sectors = (uint64_t(fileSize) - 1) / sectorSize + 1;
     const uint64_t length = (sectors + 1) * 4 + ((flags & MPQ_FILE_SECTOR_CRC) ? 4 : 0);

@@ -28,17 +28,9 @@ void UseDummyAudio()
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
-SoundFixtures::WavSpec_t Shape(int tag, int channels, int rate, int bits)
-{
-    SoundFixtures::WavSpec_t shape;
-    shape.formatTag = tag;
-    shape.channels = channels;
-    shape.rate = rate;
-    shape.bitsPerSample = bits;
-    return shape;
-}
+using SoundFixtures::WavShape;
 
-Bytes ToneWav(double seconds, const SoundFixtures::WavSpec_t& shape = Shape(1, 1, 22050, 16))
+Bytes ToneWav(double seconds, const SoundFixtures::WavSpec_t& shape = WavShape(1, 1, 22050, 16))
 {
     return SoundFixtures::Wav(SoundFixtures::Tone(440.0, seconds, shape.rate, shape.channels), shape);
 }
@@ -470,8 +462,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sounds, WaveFormatTest,
     ::testing::Values(
         FormatCase_t{"Pcm16Mono", "a.wav", ToneWav(1.2), {"PCM", "1", "22050", "16", "2", "44100"}, 1200},
-        FormatCase_t{"Pcm8Stereo", "b.wav", ToneWav(0.25, Shape(1, 2, 8000, 8)), {"PCM", "2", "8000", "8", "2", "16000"}, 250},
-        FormatCase_t{"FloatStereo", "c.wav", ToneWav(0.5, Shape(3, 2, 44100, 32)),
+        FormatCase_t{"Pcm8Stereo", "b.wav", ToneWav(0.25, WavShape(1, 2, 8000, 8)), {"PCM", "2", "8000", "8", "2", "16000"}, 250},
+        FormatCase_t{"FloatStereo", "c.wav", ToneWav(0.5, WavShape(3, 2, 44100, 32)),
                      {"Unknown", "2", "44100", "32", "8", "352800"}, 500},
         FormatCase_t{"RealSpeech", "speech.wav", RealFile("cmu_arctic_us_axb_a0005.wav"),
                      {"PCM", "1", "16000", "16", "2", "32000"}, 1565},

@@ -18,6 +18,7 @@
 
 namespace {
 
+using SoundFixtures::WavShape;
 using SoundFixtures::WavSpec_t;
 
 std::wstring Wide(const std::string& ascii)
@@ -25,22 +26,12 @@ std::wstring Wide(const std::string& ascii)
     return std::wstring(ascii.begin(), ascii.end());
 }
 
-WavSpec_t Shape(int tag, int channels, int rate, int bits)
-{
-    WavSpec_t shape;
-    shape.formatTag = tag;
-    shape.channels = channels;
-    shape.rate = rate;
-    shape.bitsPerSample = bits;
-    return shape;
-}
-
 // Loads a generated WAV of Ramp samples into sound and returns the samples.
 std::vector<int16_t> LoadRamp(CDSoundObject& sound, const CDiskAudio& audio, size_t frames, int channels, int rate)
 {
     const std::vector<int16_t> samples = SoundFixtures::Ramp(frames, channels);
     const std::string path = audio.Dir() / "ramp.wav";
-    EXPECT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(samples, Shape(1, channels, rate, 16))));
+    EXPECT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(samples, WavShape(1, channels, rate, 16))));
     EXPECT_EQ(sound.LoadFile(Wide(path)), 0) << sound.LastError();
     return samples;
 }
@@ -108,12 +99,12 @@ WavSpec_t Extensible(WavSpec_t shape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WavPlayback,
-                         ::testing::Values(PlayCase_t{"Pcm16Mono8000", Shape(1, 1, 8000, 16), Same},
-                                           PlayCase_t{"Pcm16Stereo44100", Shape(1, 2, 44100, 16), Same},
-                                           PlayCase_t{"Pcm8Stereo11025", Shape(1, 2, 11025, 8), EightBit},
+                         ::testing::Values(PlayCase_t{"Pcm16Mono8000", WavShape(1, 1, 8000, 16), Same},
+                                           PlayCase_t{"Pcm16Stereo44100", WavShape(1, 2, 44100, 16), Same},
+                                           PlayCase_t{"Pcm8Stereo11025", WavShape(1, 2, 11025, 8), EightBit},
                                            // Floats s/32768 come back as the very same integers.
-                                           PlayCase_t{"FloatMono22050", Shape(3, 1, 22050, 32), Same},
-                                           PlayCase_t{"ExtensibleWithChunks", Extensible(Shape(1, 2, 16000, 16)), Same}),
+                                           PlayCase_t{"FloatMono22050", WavShape(3, 1, 22050, 32), Same},
+                                           PlayCase_t{"ExtensibleWithChunks", Extensible(WavShape(1, 2, 16000, 16)), Same}),
                          [](const ::testing::TestParamInfo<PlayCase_t>& info) { return std::string(info.param.name); });
 
 // --- MP3: what reaches the device is the decoded stream ---------------------
@@ -363,7 +354,7 @@ TEST(SeveralSounds, TwoSoundsPlayAtOnceAndOneEndingLeavesTheOtherPlaying)
         ASSERT_EQ(other.Init(nullptr), 0);
         second = SoundFixtures::Ramp(6000, 2);
         const std::string path = audio.Dir() / "second.wav";
-        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(second, Shape(1, 2, 16000, 16))));
+        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(second, WavShape(1, 2, 16000, 16))));
         ASSERT_EQ(other.LoadFile(Wide(path)), 0);
         audio.Route("second.raw", true);
         ASSERT_EQ(other.Play(), 0) << other.LastError();
@@ -387,7 +378,7 @@ TEST(SeveralSounds, ReloadingWhilePlayingSwitchesToTheNewSound)
         ASSERT_EQ(sound.Play(), 0) << sound.LastError();
         stereo = SoundFixtures::Ramp(3000, 2);
         const std::string path = audio.Dir() / "stereo.wav";
-        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(stereo, Shape(1, 2, 22050, 16))));
+        ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(stereo, WavShape(1, 2, 22050, 16))));
         audio.Route("stereo.raw");
         ASSERT_EQ(sound.LoadFile(Wide(path)), 0);
         EXPECT_FALSE(sound.IsPlaying());
@@ -424,7 +415,7 @@ TEST(NoAudioDevice, InitAndPlayFailCleanlyWhileLoadingStillWorks)
     CTempDir dir;
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const std::string path = dir / "a.wav";
-    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(SoundFixtures::Ramp(800, 1), Shape(1, 1, 8000, 16))));
+    ASSERT_TRUE(SoundFixtures::WriteFile(path, SoundFixtures::Wav(SoundFixtures::Ramp(800, 1), WavShape(1, 1, 8000, 16))));
     CDSWaveObject sound;
     EXPECT_NE(sound.Init(nullptr), 0);
     EXPECT_FALSE(sound.LastError().empty());

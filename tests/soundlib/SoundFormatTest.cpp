@@ -19,6 +19,7 @@
 
 namespace {
 
+using SoundFixtures::WavShape;
 using SoundFixtures::WavSpec_t;
 using Bytes = std::vector<unsigned char>;
 
@@ -89,16 +90,6 @@ TEST_P(GeneratedWavFormat, ReportsTheFmtChunkAndTheDecodedLength)
     EXPECT_DOUBLE_EQ(sound.Duration(), static_cast<double>(c.frames) / c.shape.rate);
 }
 
-WavSpec_t Shape(int tag, int channels, int rate, int bits)
-{
-    WavSpec_t shape;
-    shape.formatTag = tag;
-    shape.channels = channels;
-    shape.rate = rate;
-    shape.bitsPerSample = bits;
-    return shape;
-}
-
 WavSpec_t Extensible(WavSpec_t shape)
 {
     shape.extensible = true;
@@ -114,12 +105,12 @@ WavSpec_t WithExtraChunks(WavSpec_t shape)
 INSTANTIATE_TEST_SUITE_P(
     Sounds, GeneratedWavFormat,
     ::testing::Values(
-        WavCase_t{"Pcm16Mono", Shape(1, 1, 22050, 16), 26460, {1, 1, 22050, 16, 2, 44100}},
-        WavCase_t{"Pcm16Stereo", Shape(1, 2, 44100, 16), 4410, {1, 2, 44100, 16, 4, 176400}},
-        WavCase_t{"Pcm8Stereo", Shape(1, 2, 11025, 8), 11025, {1, 2, 11025, 8, 2, 22050}},
-        WavCase_t{"FloatIsNotPcm", Shape(3, 2, 44100, 32), 1000, {3, 2, 44100, 32, 8, 352800}},
-        WavCase_t{"ExtensiblePcmIsPcm", Extensible(Shape(1, 2, 48000, 16)), 4800, {1, 2, 48000, 16, 4, 192000}},
-        WavCase_t{"OddChunksAroundTheData", WithExtraChunks(Shape(1, 1, 8000, 16)), 801, {1, 1, 8000, 16, 2, 16000}}),
+        WavCase_t{"Pcm16Mono", WavShape(1, 1, 22050, 16), 26460, {1, 1, 22050, 16, 2, 44100}},
+        WavCase_t{"Pcm16Stereo", WavShape(1, 2, 44100, 16), 4410, {1, 2, 44100, 16, 4, 176400}},
+        WavCase_t{"Pcm8Stereo", WavShape(1, 2, 11025, 8), 11025, {1, 2, 11025, 8, 2, 22050}},
+        WavCase_t{"FloatIsNotPcm", WavShape(3, 2, 44100, 32), 1000, {3, 2, 44100, 32, 8, 352800}},
+        WavCase_t{"ExtensiblePcmIsPcm", Extensible(WavShape(1, 2, 48000, 16)), 4800, {1, 2, 48000, 16, 4, 192000}},
+        WavCase_t{"OddChunksAroundTheData", WithExtraChunks(WavShape(1, 1, 8000, 16)), 801, {1, 1, 8000, 16, 2, 16000}}),
     [](const ::testing::TestParamInfo<WavCase_t>& info) { return std::string(info.param.name); });
 
 // --- Generated MP3 files ---------------------------------------------------
@@ -208,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 Bytes GoodWav()
 {
-    return SoundFixtures::Wav(SoundFixtures::Ramp(4000, 1), Shape(1, 1, 8000, 16));
+    return SoundFixtures::Wav(SoundFixtures::Ramp(4000, 1), WavShape(1, 1, 8000, 16));
 }
 
 Bytes GoodMp3()
@@ -306,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase_t{"WavFmtTooShort", false, [] { return Patched(GoodWav(), 12, {'f', 'm', 't', ' ', 8, 0, 0, 0}); }},
         BadCase_t{"WavWithoutFmt", false, [] { return Patched(GoodWav(), 12, {'j', 'u', 'n', 'k'}); }},
         BadCase_t{"WavWithoutData", false, [] { return Patched(GoodWav(), 36, {'j', 'u', 'n', 'k'}); }},
-        BadCase_t{"WavWithNoSamples", false, [] { return SoundFixtures::Wav({}, Shape(1, 1, 8000, 16)); }},
+        BadCase_t{"WavWithNoSamples", false, [] { return SoundFixtures::Wav({}, WavShape(1, 1, 8000, 16)); }},
         BadCase_t{"WavWithZeroChannels", false, [] { return Patched(GoodWav(), 22, {0, 0}); }},
         BadCase_t{"WavWith300Channels", false, [] { return Patched(GoodWav(), 22, {0x2C, 0x01}); }},
         BadCase_t{"WavWithZeroRate", false, [] { return Patched(GoodWav(), 24, {0, 0, 0, 0}); }},

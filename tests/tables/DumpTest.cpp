@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "DumpReference.h"
 #include "DumpSink.h"
 #include "MPQDataObject.h"
 
@@ -25,40 +26,9 @@ public:
     std::string text;
 };
 
-// The dump written the slow, obvious way, to hold the writer against.
 std::string Reference(const std::vector<unsigned char>& bytes, size_t chunk)
 {
-    std::string out;
-    unsigned long long line = 0;
-    for (size_t start = 0; start < bytes.size(); start += chunk) {
-        const size_t end = std::min(bytes.size(), start + chunk);
-        for (size_t at = start; at < end; at += 16, ++line) {
-            const size_t count = std::min<size_t>(16, end - at);
-            char buffer[64];
-            std::snprintf(buffer, sizeof(buffer), "%06llX   ", line * 16);
-            out += buffer;
-            for (size_t i = 0; i < 16; ++i) {
-                if (i == 8)
-                    out += ' ';
-                if (i < count) {
-                    std::snprintf(buffer, sizeof(buffer), "%02X ", bytes[at + i]);
-                    out += buffer;
-                } else {
-                    out += "   ";
-                }
-            }
-            out += "   ";
-            for (size_t i = 0; i < count; ++i) {
-                if (i == 8)
-                    out += ' ';
-                const unsigned char b = bytes[at + i];
-                out += (b >= 0x20 && b <= 0x7F) ? static_cast<char>(b) : '.';
-            }
-            if (count == 16)
-                out += '\n';
-        }
-    }
-    return out;
+    return DumpReference::Text(bytes.data(), bytes.size(), chunk);
 }
 
 std::vector<unsigned char> Pattern(size_t size)
