@@ -7,17 +7,7 @@
 #include "MPQDBCFieldManager.h"
 #include "TableFile.h"
 #include "TempDir.h"
-#include "UserPrompt.h"
-
-// Remembers every message instead of showing it.
-class CRecordingPrompt : public CUserPrompt {
-public:
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool ChooseOpenFile(const FileDialog_t&, std::string&) override { return false; }
-    bool ChooseSaveFile(const FileDialog_t&, std::string&) override { return false; }
-    std::vector<std::string> messages;
-};
+#include "RecordingPrompt.h"
 
 // Writes a table file into a fresh folder and shows it in a grid store.
 struct TableRun {

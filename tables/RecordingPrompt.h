@@ -1,0 +1,45 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "UserPrompt.h"
+
+// A prompt without a window: records every message, question and dialog,
+// and answers from a script (no answer left: "No", or a cancelled dialog).
+// The command-line companion, the fuzzers and the tests use it.
+class CRecordingPrompt : public CUserPrompt {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;        // "caption|text"
+    std::vector<FileDialog_t> dialogs;
+    std::deque<bool> answers;                  // for AskYesNo
+    std::deque<std::string> files;             // for the file dialogs
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& caption, const std::string& text) override
+    {
+        questions.push_back(caption + "|" + text);
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+    bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+
+    // The first message shown, or "" when none was.
+    std::string FirstMessage() const { return messages.empty() ? std::string() : messages.front(); }
+
+private:
+    bool Choose(const FileDialog_t& dialog, std::string& path)
+    {
+        dialogs.push_back(dialog);
+        if (files.empty())
+            return false;
+        path = files.front();
+        files.pop_front();
+        return true;
+    }
+};
