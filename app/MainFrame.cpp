@@ -23,6 +23,8 @@
 const char* const CMainFrame::CacheDirectory = "cache/";
 const char* const CMainFrame::DBCFieldFile = "DBCFields.xml";
 const char* const CMainFrame::WDBFieldFile = "WDBFields.xml";
+const char* const CMainFrame::DbdFolderKey = "/Tables/DbdFolder";
+const char* const CMainFrame::ClientBuildKey = "/Tables/ClientBuild";
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_EXIT, CMainFrame::OnMenuExit)
@@ -45,6 +47,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_DUMP_FILE, CMainFrame::OnMenuDumpFile)
     EVT_MENU(ID_MENU_LOAD_FIELD_CONFIG, CMainFrame::OnMenuLoadFieldConfig)
     EVT_MENU(ID_MENU_VIEW_FIELD_CONFIG, CMainFrame::OnMenuViewFieldConfig)
+    EVT_MENU(ID_MENU_DBD_FOLDER, CMainFrame::OnMenuDbdFolder)
+    EVT_MENU(ID_MENU_CLIENT_BUILD, CMainFrame::OnMenuClientBuild)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -109,6 +113,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     panelManager.ShowPanel(PT_DATA, false);
     InitDumpWriter();
     LoadFieldDefinitions();
+    LoadLayoutSettings();
 }
 
 CMainFrame::~CMainFrame()
@@ -145,6 +150,11 @@ void CMainFrame::CreateMenus()
     setting->AppendSeparator();
     setting->Append(ID_MENU_VIEW_FIELD_CONFIG, wxT("&View DBC/WDB Configuration.."),
                     wxT("View DBC/WDB field configuration info..."));
+    setting->AppendSeparator();
+    setting->Append(ID_MENU_DBD_FOLDER, wxT("DBD Folder..."),
+                    wxT("Lay out DBC tables without a definition from a folder of .dbd files..."));
+    setting->Append(ID_MENU_CLIENT_BUILD, wxT("Client Build..."),
+                    wxT("The client build the DBC tables come from..."));
 
     auto* help = new wxMenu;
     help->Append(ID_MENU_ABOUT, wxT("&About"), wxT("About this program.."));

@@ -6,6 +6,8 @@
 #include <wx/stopwatch.h>
 
 #include "ArchiveReceiver.h"
+#include "DbdLibrary.h"
+#include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "MPQDataObject.h"
 #include "MPQTreeObject.h"
@@ -41,6 +43,8 @@ public:
         ID_MENU_VIEW_FIELD_CONFIG = 110,
         ID_MENU_PARSE_WDB = 111,
         ID_MENU_DUMP_FILE = 112,
+        ID_MENU_DBD_FOLDER = 113,
+        ID_MENU_CLIENT_BUILD = 114,
         ID_TOOL_OPEN = 201,
         ID_TOOL_RELOAD = 202,
         ID_TREE = 1101,
@@ -52,6 +56,9 @@ public:
     static const char* const CacheDirectory;
     static const char* const DBCFieldFile;
     static const char* const WDBFieldFile;
+    // Where the .dbd folder and the client build are remembered (wxConfig).
+    static const char* const DbdFolderKey;
+    static const char* const ClientBuildKey;
 
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
@@ -76,6 +83,8 @@ public:
     virtual void OnMenuDumpFile(wxCommandEvent& event);
     virtual void OnMenuLoadFieldConfig(wxCommandEvent& event);
     virtual void OnMenuViewFieldConfig(wxCommandEvent& event);
+    virtual void OnMenuDbdFolder(wxCommandEvent& event);
+    virtual void OnMenuClientBuild(wxCommandEvent& event);
 
     int LoadArchive(const wxString& path, const wxString& mask);
 
@@ -122,6 +131,7 @@ public:
     CNotebookPanelManager& Panels() { return panelManager; }
     CMPQTreeObject& Tree() { return treeObject; }
     CMPQDBCFieldManager& Fields() { return fieldManager; }
+    const LayoutSource_t& Layouts() const { return layoutSource; }
     CDBCFieldDialog* FieldDialog() const { return fieldDialog; }
     CVellumObject& Archive() { return archiveObject; }
     TreeItem CurrentItem() const { return currentItem; }
@@ -135,6 +145,7 @@ private:
                        int (CMainFrame::*show)(const std::string&, const std::string&, bool), const char* failure);
     int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
     void LoadFieldDefinitions();
+    void LoadLayoutSettings();
     void DestroyFieldDialog();
 
     wxStaticLine* staticLine = nullptr;
@@ -153,6 +164,8 @@ private:
     CNotebookPanelManager panelManager;
     CMPQDBCFieldManager fieldManager;
     CDBCFieldDialog* fieldDialog = nullptr;
+    CDbdLibrary dbdLibrary;
+    LayoutSource_t layoutSource;
 
     std::unique_ptr<CWxTreeControl> treeView;
     wxStopWatch sinceStatus;

@@ -3,18 +3,18 @@
 
 #include <wx/treectrl.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
 #include "MPQBLPObject.h"
-#include "MPQDBCObject.h"
 #include "MPQM2Object.h"
-#include "MPQWDBObject.h"
 #include "MPQWaveObject.h"
 #include "GridSink.h"
 #include "MediaSinks.h"
 #include "NotebookPanel.h"
 #include "PathGuard.h"
+#include "TableFile.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 #include "WxTreeControl.h"
@@ -108,36 +108,30 @@ int CMainFrame::ViewModelEntry(const MPQData::TFileData& record)
     return ShowModelFile(archiveObject.ArchiveName(), record.name);
 }
 
+// Tables: the frame fetches the page, then the sequence the command-line
+// companion and the tests use drives it.
 int CMainFrame::ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
-    CMPQDBCObject object(prompt);
-    if (object.Open(localPath, deleteOnClose) != 0)
-        return -1;
     CNotebookPanel* panel = panelManager.ShowPanel(PT_DBC, true);
     auto* grid = As<CDBCGridSink>(panel);
-    if (grid == nullptr)
+    if (grid == nullptr) {
+        if (deleteOnClose)
+            std::remove(localPath.c_str());   // the cache keeps nothing it was not shown
         return -1;
+    }
     panel->ShowFileName(WxText::ToWx(titleName));
-    object.Attach(grid);
-    if (object.ShowHeader() != 0)
-        return -1;
-    return object.ShowRecords(fieldManager);
+    return TableFile::Show(TableFile::TF_DBC, localPath, deleteOnClose, fieldManager, grid, nullptr, prompt,
+                           &layoutSource);
 }
 
 int CMainFrame::ShowWDBFile(const std::string& path)
 {
-    CMPQWDBObject object(prompt);
-    if (object.Open(path, false) != 0)
-        return -1;
     CNotebookPanel* panel = panelManager.ShowPanel(PT_WDB, true);
     auto* grid = As<CWDBGridSink>(panel);
     if (grid == nullptr)
         return -1;
     panel->ShowFileName(WxText::ToWx(path));
-    object.Attach(grid);
-    if (object.ShowHeader() != 0)
-        return -1;
-    return object.ShowRecords(fieldManager);
+    return TableFile::Show(TableFile::TF_WDB, path, false, fieldManager, nullptr, grid, prompt);
 }
 
 int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)

@@ -1,7 +1,9 @@
 #include "WxUserPrompt.h"
 
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 #include "WxText.h"
 
@@ -34,5 +36,24 @@ bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::strin
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxText::FromWx(dialog.GetPath());
+    return true;
+}
+
+bool CWxUserPrompt::ChooseFolder(const FileDialog_t& shape, std::string& path)
+{
+    wxDirDialog dialog(parent, WxText::ToWx(shape.message), WxText::ToWx(shape.defaultFile),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = WxText::FromWx(dialog.GetPath());
+    return true;
+}
+
+bool CWxUserPrompt::AskText(const std::string& caption, const std::string& message, std::string& text)
+{
+    wxTextEntryDialog dialog(parent, WxText::ToWx(message), WxText::ToWx(caption), WxText::ToWx(text));
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    text = WxText::FromWx(dialog.GetValue());
     return true;
 }

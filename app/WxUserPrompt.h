@@ -3,7 +3,7 @@
 
 class wxWindow;
 
-// The real prompt: toolkit message boxes and file dialogs.
+// The real prompt: toolkit message boxes, file and folder dialogs, text entry.
 class CWxUserPrompt : public CUserPrompt {
 public:
     explicit CWxUserPrompt(wxWindow* parent) : parent(parent) {}
@@ -12,6 +12,8 @@ public:
     bool AskYesNo(const std::string& caption, const std::string& text) override;
     bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override;
     bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override;
+    bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override;
+    bool AskText(const std::string& caption, const std::string& message, std::string& text) override;
 
 private:
     bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path);

@@ -1,7 +1,9 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
+#include "DbdLibrary.h"
 #include "GridStreamWriter.h"
+#include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "PathGuard.h"
 #include "TableFile.h"
@@ -18,8 +20,8 @@
 namespace {
 
 const char* const Usage =
-    "usage: vellum table PATH [--defs XML]... [--csv]\n"
-    "       vellum table ARCHIVE ENTRY [--defs XML]... [--csv]\n"
+    "usage: vellum table PATH [OPTIONS]\n"
+    "       vellum table ARCHIVE ENTRY [OPTIONS]\n"
     "\n"
     "Prints a DBC table (suffix .dbc) or WDB cache file (.wdb), walked as the\n"
     "viewer walks it, as the text \"Grid Save ...\" writes for its grid: a line\n"
@@ -28,10 +30,18 @@ const char* const Usage =
     "\n"
     "Field definitions: DBCFields.xml and WDBFields.xml from the working\n"
     "directory when present, then each --defs file in order (a later definition\n"
-    "of a table replaces an earlier one).\n"
+    "of a table replaces an earlier one). A DBC table no XML definition names\n"
+    "takes its layout from --dbd DIR (a folder of WoWDBDefs .dbd files): the one\n"
+    "for --build, else the newest whose size fits the file; where none exists,\n"
+    "one inferred from the records (titles ending in \"?\"). When the layout and\n"
+    "the file disagree, one line on stderr says how; the cells are printed anyway.\n"
     "\n"
-    "  --defs XML   load another field-definition file\n"
-    "  --csv        write RFC 4180 CSV (quoted where needed, CR LF line ends)\n"
+    "  --defs XML       load another field-definition file\n"
+    "  --dbd DIR        lay out DBC tables from the .dbd files in DIR\n"
+    "  --build BUILD    the client build of the tables, e.g. 3.3.5.12340 (with --dbd)\n"
+    "  --csv            write RFC 4180 CSV (quoted where needed, CR LF line ends)\n"
+    "  --json           write a JSON array of objects keyed by column title\n"
+    "  --sql TABLE      write SQL for sqlite3: CREATE TABLE TABLE and its INSERTs\n"
     "\n"
     "Where the viewer shows a message instead of a grid, the message goes to\n"
     "stderr and the exit code is 1.\n";
@@ -79,7 +89,7 @@ public:
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--csv"}, {"--defs"});
+    Cli::CArgs parsed(args, {"--csv", "--json"}, {"--defs", "--dbd", "--build", "--sql"});
     if (parsed.Help())
         return Cli::Help(TableCommand);
     if (!parsed.Ok())
@@ -87,6 +97,39 @@ int Run(const std::vector<std::string>& args)
     const auto& positional = parsed.Positionals();
     if (positional.empty() || positional.size() > 2)
         return Cli::UsageError(TableCommand);
+
+    const std::vector<std::string> sqlTables = parsed.Values("--sql");
+    const int formats = int(parsed.Flag("--csv")) + int(parsed.Flag("--json")) + int(sqlTables.size());
+    if (formats > 1)
+        return Cli::UsageError(TableCommand, "choose one of --csv, --json and --sql");
+    if (!sqlTables.empty() && sqlTables.back().empty())
+        return Cli::UsageError(TableCommand, "--sql needs a table name");
+    GridText::Format format = GridText::Format::Saved;
+    if (parsed.Flag("--csv"))
+        format = GridText::Format::Csv;
+    else if (parsed.Flag("--json"))
+        format = GridText::Format::Json;
+    else if (!sqlTables.empty())
+        format = GridText::Format::Sql;
+
+    const std::vector<std::string> dbdFolders = parsed.Values("--dbd");
+    const std::vector<std::string> builds = parsed.Values("--build");
+    if (dbdFolders.size() > 1 || builds.size() > 1)
+        return Cli::UsageError(TableCommand, "--dbd and --build are given once");
+    LayoutSource_t layouts;
+    if (!builds.empty()) {
+        if (dbdFolders.empty())
+            return Cli::UsageError(TableCommand, "--build needs --dbd");
+        if (!layouts.build.Parse(builds.back()))
+            return Cli::UsageError(TableCommand, "not a client build: " + builds.back() + " (e.g. 3.3.5.12340)");
+    }
+    CDbdLibrary dbd;
+    if (!dbdFolders.empty()) {
+        std::string error;
+        if (dbd.SetFolder(dbdFolders.back(), error) != 0)
+            return Cli::Fail(error);
+        layouts.dbd = &dbd;
+    }
     const bool fromArchive = positional.size() == 2;
     const std::string& name = positional.back();
     const TableFile::Kind kind = TableFile::KindOfName(name);
@@ -122,9 +165,11 @@ int Run(const std::vector<std::string>& args)
 
     std::ios::sync_with_stdio(false);
     CCliPrompt prompt;
-    CGridStreamWriter writer(std::cout, parsed.Flag("--csv") ? GridText::Format::Csv : GridText::Format::Saved);
-    const int result = TableFile::Show(kind, localPath, fromArchive, fields, &writer, &writer, &prompt);
+    CGridStreamWriter writer(std::cout, format, sqlTables.empty() ? std::string() : sqlTables.back());
+    const int result = TableFile::Show(kind, localPath, fromArchive, fields, &writer, &writer, &prompt, &layouts);
     const bool written = writer.Finish();
+    if (!writer.LayoutNote().empty())
+        std::cerr << "vellum: " << writer.LayoutNote() << "\n";
     if (result != 0)
         return Cli::Fail(parseFailed);
     if (!prompt.message.empty())
@@ -136,4 +181,5 @@ int Run(const std::vector<std::string>& args)
 
 } // namespace
 
-const CliCommand_t TableCommand = {"table", "print a DBC or WDB table as \"Grid Save ...\" text or CSV", Usage, Run};
+const CliCommand_t TableCommand = {"table", "print a DBC or WDB table as \"Grid Save ...\" text, CSV, JSON or SQL",
+                                   Usage, Run};

@@ -1,5 +1,6 @@
 #include "GridStoreTable.h"
 
+#include "GridRowOrder.h"
 #include "GridStore.h"
 #include "WxText.h"
 
@@ -15,13 +16,13 @@ int CGridStoreTable::GetNumberCols()
 
 wxString CGridStoreTable::GetValue(int row, int col)
 {
-    const std::string_view text = store.GetCell(row, col);
+    const std::string_view text = store.GetCell(order.FileRow(row), col);
     return WxText::ToWx(std::string(text));
 }
 
 bool CGridStoreTable::IsEmptyCell(int row, int col)
 {
-    return store.GetCell(row, col).empty();
+    return store.GetCell(order.FileRow(row), col).empty();
 }
 
 wxString CGridStoreTable::GetColLabelValue(int col)

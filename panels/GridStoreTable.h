@@ -2,13 +2,14 @@
 #include <wx/grid.h>
 
 class CGridStore;
+class CGridRowOrder;
 
 // Shows a grid store in a wxGrid without copying it: the grid asks for the
 // cells it draws, so a table of millions of cells costs no more to show
-// than the store itself.
+// than the store itself. Rows show in the order's sequence.
 class CGridStoreTable : public wxGridTableBase {
 public:
-    explicit CGridStoreTable(const CGridStore& store) : store(store) {}
+    CGridStoreTable(const CGridStore& store, const CGridRowOrder& order) : store(store), order(order) {}
 
     int GetNumberRows() override;
     int GetNumberCols() override;
@@ -22,6 +23,7 @@ public:
 
 private:
     const CGridStore& store;
+    const CGridRowOrder& order;
     int shownRows = 0;
     int shownCols = 0;
 };

@@ -6,6 +6,7 @@ const CNotebookGridPanel::Look_t DBCLook = {
     CNotebookDBCPanel::SaveButtonId,
     "Save DBC file...",
     false,
+    nullptr,
 };
 }
 
@@ -21,6 +22,18 @@ void CNotebookDBCPanel::SetColumns(int fieldCount, const DBCField::FieldMap* fie
 {
     store.SetColumns(fieldCount, fields);
     GridChanged();
+}
+
+void CNotebookDBCPanel::SetColumns(const std::vector<GridColumn_t>& columns)
+{
+    store.SetColumns(columns);
+    GridChanged();
+}
+
+void CNotebookDBCPanel::SetLayoutNote(const std::string& note)
+{
+    store.SetLayoutNote(note);
+    ShowLayoutNote();
 }
 
 void CNotebookDBCPanel::AppendRow()

@@ -11,6 +11,8 @@ public:
 
     void SetHeader(const MPQData::CDBCHeader& header) override;
     void SetColumns(int fieldCount, const DBCField::FieldMap* fields) override;
+    void SetColumns(const std::vector<GridColumn_t>& columns) override;
+    void SetLayoutNote(const std::string& note) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
 };

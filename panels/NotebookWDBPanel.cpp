@@ -5,7 +5,8 @@ const CNotebookGridPanel::Look_t WDBLook = {
     {wxT("Signature:"), wxT("ClientVersion:"), wxT("Language:"), wxT("RowSize:"), wxT("Version:")},
     CNotebookWDBPanel::SaveButtonId,
     "Save WDB file...",
-    true,   // the cache format's version is not shown
+    true,   // the record version is not shown
+    wxT("Cache Version:"),
 };
 }
 

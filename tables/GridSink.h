@@ -1,12 +1,20 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "FieldMap.h"
+#include "GridText.h"
 
 namespace MPQData {
 class CDBCHeader;
 class CWDBHeader;
 } // namespace MPQData
+
+// One column of a layout that is no field map: a .dbd layout or an inferred one.
+struct GridColumn_t {
+    std::string title;
+    GridText::Kind kind = GridText::Kind::Integer;
+};
 
 // What the table walks push rows and cells into: a grid page, or a text
 // writer that prints what "Grid Save ..." would write.
@@ -22,6 +30,10 @@ public:
     virtual void SetHeader(const MPQData::CDBCHeader& header) = 0;
     // Empties the grid and makes fieldCount columns, titled from the map where it names them.
     virtual void SetColumns(int fieldCount, const DBCField::FieldMap* fields) = 0;
+    // Empties the grid and makes one column per layout field.
+    virtual void SetColumns(const std::vector<GridColumn_t>& columns) = 0;
+    // The layout check's one line about the table being shown; empty when all agrees.
+    virtual void SetLayoutNote(const std::string& note) = 0;
 };
 
 class CWDBGridSink : public CGridSink {

@@ -1,9 +1,11 @@
 #include "GridStore.h"
 
 #include "DBCHeader.h"
+#include "GridExport.h"
 #include "Field.h"
 #include "WDBHeader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -48,6 +50,7 @@ void CGridStore::SetHeader(const MPQData::CDBCHeader& value)
 void CGridStore::SetHeader(const MPQData::CWDBHeader& value)
 {
     GridText::WdbHeaderValues(value, header);
+    header[5] = GridText::WdbCacheVersion(value);
 }
 
 void CGridStore::SetColumns(int fieldCount, const DBCField::FieldMap* fields)
@@ -55,10 +58,13 @@ void CGridStore::SetColumns(int fieldCount, const DBCField::FieldMap* fields)
     ClearGrid();
     kind = GK_DBC;
     columnCount = fieldCount > 0 ? fieldCount : 0;
+    kinds.assign(static_cast<size_t>(columnCount), GridText::Kind::Integer);
     if (fields) {
         for (const auto& field : *fields)
-            if (field.first >= 0 && field.first < columnCount)
+            if (field.first >= 0 && field.first < columnCount) {
                 titles[field.first] = field.second->info.title;
+                kinds[static_cast<size_t>(field.first)] = GridText::KindOfField(field.second);
+            }
     }
 }
 
@@ -67,9 +73,29 @@ void CGridStore::SetColumns(const DBCField::FieldMap& fields)
     ClearGrid();
     kind = GK_WDB;
     columnCount = static_cast<int>(fields.size());
+    kinds.assign(static_cast<size_t>(columnCount), GridText::Kind::Integer);
     for (const auto& field : fields)
-        if (field.first >= 0 && field.first < columnCount)
+        if (field.first >= 0 && field.first < columnCount) {
             titles[field.first] = field.second->info.title;
+            kinds[static_cast<size_t>(field.first)] = GridText::KindOfField(field.second);
+        }
+}
+
+void CGridStore::SetColumns(const std::vector<GridColumn_t>& columns)
+{
+    ClearGrid();
+    kind = GK_DBC;
+    columnCount = static_cast<int>(columns.size());
+    kinds.resize(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        titles[static_cast<int>(c)] = columns[c].title;
+        kinds[c] = columns[c].kind;
+    }
+}
+
+void CGridStore::SetLayoutNote(const std::string& note)
+{
+    layoutNote = note;
 }
 
 void CGridStore::ClearGrid()
@@ -77,6 +103,7 @@ void CGridStore::ClearGrid()
     columnCount = 0;
     rowCount = 0;
     titles.clear();
+    kinds.clear();
     loose.clear();
     textSize = 0;
     fillColumn = 0;
@@ -167,38 +194,67 @@ std::string CGridStore::ColumnTitle(int column) const
     return GridText::DefaultColumnLabel(column);
 }
 
+GridText::Kind CGridStore::ColumnKind(int column) const
+{
+    return column >= 0 && column < columnCount ? kinds[static_cast<size_t>(column)] : GridText::Kind::Text;
+}
+
 const std::string& CGridStore::HeaderValue(int index) const
 {
     static const std::string none;
-    return index >= 0 && index < 5 ? header[index] : none;
+    return index >= 0 && index < 6 ? header[index] : none;
 }
 
-void CGridStore::Write(std::ostream& out, GridText::Format format) const
+std::string CGridStore::CopyText(const std::vector<int>& fileRows, int first, int last) const
 {
-    if (columnCount == 0)
+    std::string text;
+    first = std::max(first, 0);
+    last = std::min(last, columnCount - 1);
+    if (first > last)
+        return text;
+    for (int row : fileRows)
+        for (int c = first; c <= last; ++c)
+            GridText::AppendTabCell(text, GetCell(row, c), c == last);
+    return text;
+}
+
+void CGridStore::Write(std::ostream& out, GridText::Format format, const std::string& sqlTable,
+                       const std::vector<int32_t>* order) const
+{
+    // The "Grid Save ..." text of a grid without columns is empty, whatever the rows.
+    if (columnCount == 0 && (format == GridText::Format::Saved || format == GridText::Format::Csv))
         return;
+    CGridExport writer(format, sqlTable);
     std::string buffer;
     buffer.reserve(FlushSize + 4096);
-    const int last = columnCount - 1;
+    std::vector<std::string> columnTitles;
+    columnTitles.reserve(static_cast<size_t>(columnCount));
     for (int c = 0; c < columnCount; ++c)
-        GridText::AppendCell(buffer, ColumnTitle(c), c == last, format);
-    for (int r = 0; r < rowCount; ++r) {
+        columnTitles.push_back(ColumnTitle(c));
+    writer.Begin(buffer, columnTitles, kinds);
+    const bool ordered = order != nullptr && order->size() == static_cast<size_t>(rowCount);
+    for (int shown = 0; shown < rowCount; ++shown) {
+        const int r = ordered ? (*order)[static_cast<size_t>(shown)] : shown;
+        writer.BeginRow(buffer);
         for (int c = 0; c < columnCount; ++c)
-            GridText::AppendCell(buffer, GetCell(r, c), c == last, format);
+            writer.Cell(buffer, c, GetCell(r, c));
+        writer.EndRow(buffer);
         if (buffer.size() >= FlushSize) {
             out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             buffer.clear();
         }
     }
+    writer.End(buffer);
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
-int CGridStore::Save(const std::string& path, GridText::Format format) const
+int CGridStore::Save(const std::string& path, GridText::Format format, const std::string& sqlTable,
+                     const std::vector<int32_t>* order) const
 {
     std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!out.is_open())
         return -1;
-    Write(out, format);
+    Write(out, format, sqlTable, order);
     out.flush();
     return out.good() ? 0 : -1;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "GridSink.h"
 #include "GridText.h"
@@ -12,7 +13,7 @@
 // The cells of a DBC or WDB grid, kept compactly: all cell texts in one
 // character buffer, one 32-bit end offset per cell and one start per row, so
 // tables of millions of cells fit. The grid pages wrap it read-only; it also
-// writes the "Grid Save ..." text and CSV.
+// writes the "Grid Save ..." text, CSV, JSON and SQL.
 class CGridStore : public CDBCGridSink, public CWDBGridSink {
 public:
     enum Kind { GK_NONE, GK_DBC, GK_WDB };
@@ -27,10 +28,12 @@ public:
     void SetColumns(int fieldCount, const DBCField::FieldMap* fields) override;
     void SetHeader(const MPQData::CWDBHeader& header) override;
     void SetColumns(const DBCField::FieldMap& fields) override;
+    void SetColumns(const std::vector<GridColumn_t>& columns) override;
+    void SetLayoutNote(const std::string& note) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
 
-    // Empties columns and rows; the header values stay.
+    // Empties columns and rows; the header values and the layout note stay.
     void ClearGrid();
 
     Kind GetKind() const { return kind; }
@@ -39,22 +42,34 @@ public:
     // Empty for cells never set or out of range. Valid until the next change.
     std::string_view GetCell(int row, int column) const;
     std::string ColumnTitle(int column) const;
-    // Values 0..4: Signature, Records/ClientVersion, Fields/Language, Record Size/RowSize, String Size/Version.
+    GridText::Kind ColumnKind(int column) const;
+    // Values 0..4: Signature, Records/ClientVersion, Fields/Language, Record Size/RowSize, String Size/Version;
+    // 5: the WDB cache version (empty for DBC tables and 20-byte WDB headers).
     const std::string& HeaderValue(int index) const;
+    const std::string& LayoutNote() const { return layoutNote; }
 
-    void Write(std::ostream& out, GridText::Format format) const;
+    // Tab-separated text of the given rows (file row numbers) from column
+    // first to last, one line each: what the grid copies to the clipboard.
+    std::string CopyText(const std::vector<int>& fileRows, int first, int last) const;
+
+    // The rows in file order, or in order (file row numbers) when given.
+    void Write(std::ostream& out, GridText::Format format, const std::string& sqlTable = std::string(),
+               const std::vector<int32_t>* order = nullptr) const;
     // Writes the file "Grid Save ..." writes; -1 when it cannot be opened or written.
-    int Save(const std::string& path, GridText::Format format = GridText::Format::Saved) const;
+    int Save(const std::string& path, GridText::Format format = GridText::Format::Saved,
+             const std::string& sqlTable = std::string(), const std::vector<int32_t>* order = nullptr) const;
 
 private:
     void FinishLastRow();
     void AppendText(const std::string& text);
 
     Kind kind = GK_NONE;
-    std::string header[5];
+    std::string header[6];
+    std::string layoutNote;
     int columnCount = 0;
     int rowCount = 0;
     std::map<int, std::string> titles;   // only the columns a definition names
+    std::vector<GridText::Kind> kinds;   // one per column
 
     // The cells of row r lie in text[rowStart[r] ...], each cell ending at
     // rowStart[r] + cellEnd[r * columnCount + c]. Grown with realloc, which

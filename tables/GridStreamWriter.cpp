@@ -10,7 +10,8 @@ namespace {
 const size_t FlushSize = 1 << 20;
 }
 
-CGridStreamWriter::CGridStreamWriter(std::ostream& out, GridText::Format format) : out(out), format(format)
+CGridStreamWriter::CGridStreamWriter(std::ostream& out, GridText::Format format, const std::string& sqlTable)
+    : out(out), writer(format, sqlTable)
 {
     buffer.reserve(FlushSize + 4096);
 }
@@ -28,52 +29,77 @@ void CGridStreamWriter::SetHeader(const MPQData::CDBCHeader& value)
 void CGridStreamWriter::SetHeader(const MPQData::CWDBHeader& value)
 {
     GridText::WdbHeaderValues(value, header);
+    header[5] = GridText::WdbCacheVersion(value);
 }
 
 const std::string& CGridStreamWriter::HeaderValue(int index) const
 {
     static const std::string none;
-    return index >= 0 && index < 5 ? header[index] : none;
+    return index >= 0 && index < 6 ? header[index] : none;
 }
 
-void CGridStreamWriter::StartColumns(int count)
+void CGridStreamWriter::StartColumns(const std::vector<std::string>& titles,
+                                     const std::vector<GridText::Kind>& kinds)
 {
     // A second table starts over, as the page empties its grid; what was
     // written stays written.
     FlushRow();
-    columnCount = count > 0 ? count : 0;
+    columnCount = static_cast<int>(titles.size());
     rowCount = 0;
     cells.assign(static_cast<size_t>(columnCount), std::string());
+    writer.Begin(buffer, titles, kinds);
+    Flush();
 }
 
 void CGridStreamWriter::SetColumns(int fieldCount, const DBCField::FieldMap* fields)
 {
-    StartColumns(fieldCount);
-    std::vector<const std::string*> named(static_cast<size_t>(columnCount), nullptr);
+    const int count = fieldCount > 0 ? fieldCount : 0;
+    std::vector<std::string> titles(static_cast<size_t>(count));
+    std::vector<GridText::Kind> kinds(static_cast<size_t>(count), GridText::Kind::Integer);
+    std::vector<bool> named(static_cast<size_t>(count), false);
     if (fields) {
         for (const auto& field : *fields)
-            if (field.first >= 0 && field.first < columnCount)
-                named[static_cast<size_t>(field.first)] = &field.second->info.title;
+            if (field.first >= 0 && field.first < count) {
+                titles[static_cast<size_t>(field.first)] = field.second->info.title;
+                kinds[static_cast<size_t>(field.first)] = GridText::KindOfField(field.second);
+                named[static_cast<size_t>(field.first)] = true;
+            }
     }
-    for (int c = 0; c < columnCount; ++c) {
-        const std::string* title = named[static_cast<size_t>(c)];
-        GridText::AppendCell(buffer, title ? *title : GridText::DbcColumnTitle(c), c == columnCount - 1, format);
-    }
-    Flush();
+    for (int c = 0; c < count; ++c)
+        if (!named[static_cast<size_t>(c)])
+            titles[static_cast<size_t>(c)] = GridText::DbcColumnTitle(c);
+    StartColumns(titles, kinds);
 }
 
 void CGridStreamWriter::SetColumns(const DBCField::FieldMap& fields)
 {
-    StartColumns(static_cast<int>(fields.size()));
-    std::vector<const std::string*> named(static_cast<size_t>(columnCount), nullptr);
+    const int count = static_cast<int>(fields.size());
+    std::vector<std::string> titles(static_cast<size_t>(count));
+    std::vector<GridText::Kind> kinds(static_cast<size_t>(count), GridText::Kind::Integer);
+    std::vector<bool> named(static_cast<size_t>(count), false);
     for (const auto& field : fields)
-        if (field.first >= 0 && field.first < columnCount)
-            named[static_cast<size_t>(field.first)] = &field.second->info.title;
-    for (int c = 0; c < columnCount; ++c) {
-        const std::string* title = named[static_cast<size_t>(c)];
-        GridText::AppendCell(buffer, title ? *title : GridText::DefaultColumnLabel(c), c == columnCount - 1, format);
+        if (field.first >= 0 && field.first < count) {
+            titles[static_cast<size_t>(field.first)] = field.second->info.title;
+            kinds[static_cast<size_t>(field.first)] = GridText::KindOfField(field.second);
+            named[static_cast<size_t>(field.first)] = true;
+        }
+    for (int c = 0; c < count; ++c)
+        if (!named[static_cast<size_t>(c)])
+            titles[static_cast<size_t>(c)] = GridText::DefaultColumnLabel(c);
+    StartColumns(titles, kinds);
+}
+
+void CGridStreamWriter::SetColumns(const std::vector<GridColumn_t>& columns)
+{
+    std::vector<std::string> titles;
+    std::vector<GridText::Kind> kinds;
+    titles.reserve(columns.size());
+    kinds.reserve(columns.size());
+    for (const GridColumn_t& column : columns) {
+        titles.push_back(column.title);
+        kinds.push_back(column.kind);
     }
-    Flush();
+    StartColumns(titles, kinds);
 }
 
 void CGridStreamWriter::AppendRow()
@@ -96,11 +122,13 @@ void CGridStreamWriter::FlushRow()
     if (!rowPending)
         return;
     rowPending = false;
+    writer.BeginRow(buffer);
     for (int c = 0; c < columnCount; ++c) {
         std::string& cell = cells[static_cast<size_t>(c)];
-        GridText::AppendCell(buffer, cell, c == columnCount - 1, format);
+        writer.Cell(buffer, c, cell);
         cell.clear();
     }
+    writer.EndRow(buffer);
     if (buffer.size() >= FlushSize)
         Flush();
 }
@@ -115,6 +143,7 @@ void CGridStreamWriter::Flush()
 bool CGridStreamWriter::Finish()
 {
     FlushRow();
+    writer.End(buffer);
     Flush();
     out.flush();
     return out.good();

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "GridExport.h"
 #include "GridSink.h"
 #include "GridText.h"
 
-// Writes what "Grid Save ..." would write for the grid being filled (or CSV),
-// row by row to a stream, without keeping the grid.
+// Writes what "Grid Save ..." would write for the grid being filled (or CSV,
+// JSON, SQL), row by row to a stream, without keeping the grid.
 class CGridStreamWriter : public CDBCGridSink, public CWDBGridSink {
 public:
-    CGridStreamWriter(std::ostream& out, GridText::Format format);
+    // sqlTable names the table of the SQL form.
+    CGridStreamWriter(std::ostream& out, GridText::Format format, const std::string& sqlTable = std::string());
     ~CGridStreamWriter() override;
     CGridStreamWriter(const CGridStreamWriter&) = delete;
     CGridStreamWriter& operator=(const CGridStreamWriter&) = delete;
@@ -19,6 +21,8 @@ public:
     void SetColumns(int fieldCount, const DBCField::FieldMap* fields) override;
     void SetHeader(const MPQData::CWDBHeader& header) override;
     void SetColumns(const DBCField::FieldMap& fields) override;
+    void SetColumns(const std::vector<GridColumn_t>& columns) override;
+    void SetLayoutNote(const std::string& note) override { layoutNote = note; }
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
 
@@ -27,15 +31,17 @@ public:
 
     int RowCount() const { return rowCount; }
     const std::string& HeaderValue(int index) const;
+    const std::string& LayoutNote() const { return layoutNote; }
 
 private:
-    void StartColumns(int count);
+    void StartColumns(const std::vector<std::string>& titles, const std::vector<GridText::Kind>& kinds);
     void FlushRow();
     void Flush();
 
     std::ostream& out;
-    GridText::Format format;
-    std::string header[5];
+    CGridExport writer;
+    std::string header[6];
+    std::string layoutNote;
     int columnCount = 0;
     int rowCount = 0;
     bool rowPending = false;

@@ -1,6 +1,7 @@
 #include "GridText.h"
 
 #include "DBCHeader.h"
+#include "Field.h"
 #include "NumberText.h"
 #include "WDBHeader.h"
 
@@ -48,6 +49,65 @@ void WdbHeaderValues(const MPQData::CWDBHeader& header, std::string values[5])
     values[2] = {l[3], l[2], l[1], l[0]};
     NumberText::AssignSigned(values[3], header.rowSize);
     values[4].clear();
+}
+
+std::string WdbCacheVersion(const MPQData::CWDBHeader& header)
+{
+    std::string text;
+    if (header.GetSize() > 20)
+        NumberText::AssignSigned(text, header.cacheVersion);
+    return text;
+}
+
+Kind KindOfField(const DBCField::CField* field)
+{
+    if (field == nullptr)
+        return Kind::Integer;
+    switch (field->fieldType) {
+    case DBCField::FT_INTEGER:
+    case DBCField::FT_BYTE:
+    case DBCField::FT_AMOUNT:
+        return Kind::Integer;
+    case DBCField::FT_FLOAT:
+        return Kind::Real;
+    default:
+        return Kind::Text;
+    }
+}
+
+Format FormatOfName(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return Format::Saved;
+    std::string suffix = path.substr(dot + 1);
+    for (char& c : suffix)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (suffix == "csv")
+        return Format::Csv;
+    if (suffix == "json")
+        return Format::Json;
+    if (suffix == "sql")
+        return Format::Sql;
+    return Format::Saved;
+}
+
+void AppendTabCell(std::string& out, std::string_view text, bool last)
+{
+    if (text.find_first_of("\t\"\r\n") == std::string_view::npos) {
+        out.append(text.data(), text.size());
+    } else {
+        out.push_back('"');
+        for (char c : text) {
+            if (c == '"')
+                out.push_back('"');
+            out.push_back(c);
+        }
+        out.push_back('"');
+    }
+    out.push_back(last ? '\n' : '\t');
 }
 
 void AppendCell(std::string& out, std::string_view text, bool last, Format format)

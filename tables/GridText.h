@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FieldMap.h"
 
@@ -16,7 +17,25 @@ namespace GridText {
 enum class Format {
     Saved,   // "Grid Save ...": "," between cells, ";" and a line end after the last
     Csv,     // RFC 4180: quoted where needed, CR LF line ends
+    Json,    // an array of objects keyed by column title, numbers as numbers
+    Sql,     // CREATE TABLE with column types, then one INSERT per row
 };
+
+// What a column holds, for the exports' number forms and for sorting.
+enum class Kind {
+    Integer,
+    Real,
+    Text,
+};
+
+// The kind of a column a definition's field gives: numbers for the integer,
+// byte, amount and float types, text for the others; a column no field
+// defines holds integers.
+Kind KindOfField(const DBCField::CField* field);
+
+// The format a saved file's name asks for: .csv, .json and .sql (any
+// letter case) their own, everything else the "Grid Save ..." text.
+Format FormatOfName(const std::string& path);
 
 // The grid's own label of a column nobody titled: A..Z, AA, AB, ...
 std::string DefaultColumnLabel(int column);
@@ -27,7 +46,16 @@ std::string DbcColumnTitle(int column);
 void DbcHeaderValues(const MPQData::CDBCHeader& header, std::string values[5]);
 void WdbHeaderValues(const MPQData::CWDBHeader& header, std::string values[5]);
 
-// Appends one cell and its separator (or line end after the last cell of a line).
+// Appends one cell and its separator (or line end after the last cell of a
+// line), in the "Grid Save ..." or CSV form.
 void AppendCell(std::string& out, std::string_view text, bool last, Format format);
+
+// Appends one cell of tab-separated text (what the grid copies to the
+// clipboard): quoted as CSV is where it holds a tab, a quote or a line break.
+void AppendTabCell(std::string& out, std::string_view text, bool last);
+
+// The WDB page's "Cache Version" value: empty for a cache file of the
+// 20-byte header, which has none.
+std::string WdbCacheVersion(const MPQData::CWDBHeader& header);
 
 } // namespace GridText

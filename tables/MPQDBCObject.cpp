@@ -1,13 +1,19 @@
 #include "MPQDBCObject.h"
 
+#include "DbdLibrary.h"
 #include "Field.h"
-#include "GridSink.h"
+#include "LayoutChoice.h"
+#include "LayoutInference.h"
+#include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "NumberText.h"
+#include "StringBlock.h"
 #include "StringField.h"
 #include "UserPrompt.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,26 +32,23 @@ int64_t LeastBytes(const DBCField::CField* field)
 
 } // namespace
 
-CMPQDBCObject::CMPQDBCObject(CUserPrompt* prompt) : CMPQFileObject(KIND_DBC), prompt(prompt) {}
+CMPQDBCObject::CMPQDBCObject(CUserPrompt* prompt) : CMPQTableObject(KIND_DBC, prompt) {}
 
 CMPQDBCObject::~CMPQDBCObject() = default;
 
-int CMPQDBCObject::ShowHeader()
+int CMPQDBCObject::ShowRecords(const CMPQDBCFieldManager& fieldManager, const LayoutSource_t* layouts)
 {
     if (panel == nullptr)
         return 0;
-    if (header.Read(reader) != 0)
-        return -1;
-    panel->SetHeader(header);
-    return 0;
+    panel->SetLayoutNote(std::string());
+    const DBCField::FieldMap* fields = fieldManager.Find(TableName());
+    if (fields == nullptr && layouts != nullptr && layouts->dbd != nullptr && layouts->dbd->IsSet())
+        return ShowLayoutRecords(*layouts);
+    return ShowDefinedRecords(fields);
 }
 
-int CMPQDBCObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
+int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
 {
-    if (panel == nullptr)
-        return 0;
-    const DBCField::FieldMap* fields = fieldManager.Find(TableName());
-
     // 64-bit arithmetic: the counts come from the file and may be anything.
     const int64_t recordCount = header.recordCount;
     const int64_t fieldCount = header.fieldCount;
@@ -110,4 +113,120 @@ int CMPQDBCObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
     }
     DBCField::CStringField::EndWalks(byColumn);
     return 0;
+}
+
+namespace {
+
+GridText::Kind KindOf(DBD::FieldKind kind)
+{
+    switch (kind) {
+    case DBD::FK_FLOAT:
+        return GridText::Kind::Real;
+    case DBD::FK_STRING:
+        return GridText::Kind::Text;
+    default:
+        return GridText::Kind::Integer;
+    }
+}
+
+} // namespace
+
+int CMPQDBCObject::ShowLayoutRecords(const LayoutSource_t& layouts)
+{
+    // The walk reads fields at their offsets, the string block by offset and,
+    // for a guessed layout, every record: the file is read whole once.
+    std::string file(reader.Size(), '\0');
+    if (reader.SeekBeg(0) != 0 || reader.Read(&file[0], static_cast<int>(file.size())) != 0)
+        return -1;
+
+    LayoutChoice::FileShape_t shape;
+    shape.fieldCount = header.fieldCount;
+    shape.recordSize = header.recordSize;
+    std::string dbdName, error, note;
+    DBD::RecordLayout_t layout;
+    bool found = false;
+    if (const DBD::Definition_t* definition = layouts.dbd->Find(TableName(), dbdName, error)) {
+        LayoutChoice::Choice_t choice = LayoutChoice::Choose(*definition, dbdName, layouts.build, shape);
+        found = choice.found;
+        note = choice.note;
+        layout = std::move(choice.layout);
+    } else {
+        note = error;
+    }
+    if (!found) {
+        layout = LayoutInference::Infer(file, header);
+        note += "; columns inferred";
+    }
+
+    std::vector<GridColumn_t> columns;
+    columns.reserve(layout.fields.size());
+    for (const DBD::Field_t& field : layout.fields)
+        columns.push_back({field.title, KindOf(field.kind)});
+    panel->SetLayoutNote(note);
+    panel->SetColumns(columns);
+    WalkLayout(layout, file);
+    return 0;
+}
+
+void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::string& file)
+{
+    const int64_t size = static_cast<int64_t>(file.size());
+    const int64_t headerSize = header.GetSize();
+    const int64_t available = std::max<int64_t>(0, size - headerSize);
+    const int64_t layoutSize = layout.RecordSize();
+    // Records lie recordSize apart whatever the layout says, so a layout that
+    // disagrees shows each record from its start; no more rows than the file
+    // can hold records of either size.
+    const int64_t stride = header.recordSize > 0 ? header.recordSize : layoutSize;
+    int64_t rows = std::max<int64_t>(header.recordCount, 0);
+    rows = std::min(rows, available / std::max<int64_t>({stride, layoutSize, 1}));
+    if (layout.fields.empty())
+        rows = 0;
+    CStringBlock strings(file, headerSize + std::max<int64_t>(header.recordCount, 0) * int64_t(header.recordSize));
+
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::string text;
+    for (int64_t i = 0; i < rows; ++i) {
+        panel->AppendRow();
+        int64_t position = headerSize + i * stride;
+        for (size_t j = 0; j < layout.fields.size(); ++j) {
+            const DBD::Field_t& field = layout.fields[j];
+            if (position + field.bytes > size) {
+                text = "#ERROR";
+            } else {
+                uint64_t value = 0;
+                for (int k = field.bytes - 1; k >= 0; --k)
+                    value = value << 8 | bytes[position + k];
+                switch (field.kind) {
+                case DBD::FK_INT: {
+                    const int shift = 64 - 8 * field.bytes;
+                    NumberText::AssignSigned(text, static_cast<int64_t>(value << shift) >> shift);
+                    break;
+                }
+                case DBD::FK_UINT:
+                    NumberText::AssignUnsigned(text, value);
+                    break;
+                case DBD::FK_FLOAT: {
+                    const uint32_t bits = static_cast<uint32_t>(value);
+                    float number;
+                    std::memcpy(&number, &bits, 4);
+                    char buffer[64];
+                    const int length = std::snprintf(buffer, sizeof(buffer), "%#g", static_cast<double>(number));
+                    text.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+                    break;
+                }
+                case DBD::FK_STRING: {
+                    std::string_view found;
+                    if (strings.Get(static_cast<uint32_t>(value), found))
+                        text.assign(found.data(), found.size());
+                    else
+                        text = "#ERROR";
+                    break;
+                }
+                }
+            }
+            panel->SetCell(static_cast<int>(i), static_cast<int>(j), text);
+            position += field.bytes;
+        }
+    }
 }

@@ -1,25 +1,29 @@
 #pragma once
-#include "DBCHeader.h"
-#include "MPQFileObject.h"
+#include <string>
 
-class CDBCGridSink;
+#include "DBCHeader.h"
+#include "GridSink.h"
+#include "MPQTableObject.h"
+
 class CMPQDBCFieldManager;
-class CUserPrompt;
+struct LayoutSource_t;
+namespace DBD {
+struct RecordLayout_t;
+}
 
 // Reads a DBC table and pushes its header, columns and cells into the DBC grid.
-class CMPQDBCObject : public CMPQFileObject {
+class CMPQDBCObject : public CMPQTableObject<MPQData::CDBCHeader, CDBCGridSink> {
 public:
-    // Messages go to prompt; without one they are dropped.
     explicit CMPQDBCObject(CUserPrompt* prompt = nullptr);
     ~CMPQDBCObject() override;
 
-    void Attach(CDBCGridSink* gridPanel) { panel = gridPanel; }
-    int ShowHeader();
-    int ShowRecords(const CMPQDBCFieldManager& fieldManager);
-
-    MPQData::CDBCHeader header;
-    CDBCGridSink* panel = nullptr;
+    // The XML definition of the table where there is one; otherwise, with a
+    // layout source, the .dbd layout chosen for the file (or one inferred
+    // from it); otherwise plain integer columns.
+    int ShowRecords(const CMPQDBCFieldManager& fieldManager, const LayoutSource_t* layouts = nullptr);
 
 private:
-    CUserPrompt* prompt;
+    int ShowDefinedRecords(const DBCField::FieldMap* fields);
+    int ShowLayoutRecords(const LayoutSource_t& layouts);
+    void WalkLayout(const DBD::RecordLayout_t& layout, const std::string& file);
 };

@@ -1,7 +1,6 @@
 #include "MPQWDBObject.h"
 
 #include "Field.h"
-#include "GridSink.h"
 #include "MPQDBCFieldManager.h"
 #include "StringField.h"
 #include "UserPrompt.h"
@@ -9,19 +8,9 @@
 #include <climits>
 #include <vector>
 
-CMPQWDBObject::CMPQWDBObject(CUserPrompt* prompt) : CMPQFileObject(KIND_WDB), prompt(prompt) {}
+CMPQWDBObject::CMPQWDBObject(CUserPrompt* prompt) : CMPQTableObject(KIND_WDB, prompt) {}
 
 CMPQWDBObject::~CMPQWDBObject() = default;
-
-int CMPQWDBObject::ShowHeader()
-{
-    if (panel == nullptr)
-        return 0;
-    if (header.Read(reader) != 0)
-        return -1;
-    panel->SetHeader(header);
-    return 0;
-}
 
 int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
 {

@@ -14,7 +14,8 @@ public:
     std::vector<std::string> questions;        // "caption|text"
     std::vector<FileDialog_t> dialogs;
     std::deque<bool> answers;                  // for AskYesNo
-    std::deque<std::string> files;             // for the file dialogs
+    std::deque<std::string> files;             // for the file and folder dialogs
+    std::deque<std::string> texts;             // for AskText
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
@@ -28,6 +29,16 @@ public:
     }
     bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
     bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+    bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+    bool AskText(const std::string& caption, const std::string& message, std::string& text) override
+    {
+        questions.push_back(caption + "|" + message);
+        if (texts.empty())
+            return false;
+        text = texts.front();
+        texts.pop_front();
+        return true;
+    }
 
     // The first message shown, or "" when none was.
     std::string FirstMessage() const { return messages.empty() ? std::string() : messages.front(); }

@@ -21,7 +21,7 @@ Kind KindOfName(const std::string& name)
 }
 
 int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQDBCFieldManager& fieldManager,
-         CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt)
+         CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt, const LayoutSource_t* layouts)
 {
     if (kind == TF_DBC && dbcGrid) {
         CMPQDBCObject table(prompt);
@@ -30,7 +30,7 @@ int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQ
         table.Attach(dbcGrid);
         if (table.ShowHeader() != 0)
             return -1;
-        return table.ShowRecords(fieldManager);
+        return table.ShowRecords(fieldManager, layouts);
     }
     if (kind == TF_WDB && wdbGrid) {
         CMPQWDBObject table(prompt);

@@ -2,7 +2,7 @@
 #include <string>
 
 // Everything that talks to the user goes through this: message boxes, the
-// one yes/no question and the file dialogs. The main window owns the real
+// yes/no question, the file and folder dialogs and the one-line text entry. The main window owns the real
 // one; tests script the answers; the command-line companion prints.
 class CUserPrompt {
 public:
@@ -21,4 +21,10 @@ public:
     // File dialogs; false when the user cancels. Paths are 8-bit local paths.
     virtual bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) = 0;
     virtual bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) = 0;
+    // A folder dialog (message and defaultFile, the folder shown first, are
+    // used); false when the user cancels. A prompt that cannot ask cancels.
+    virtual bool ChooseFolder(const FileDialog_t& dialog, std::string& path) { return false; }
+    // A one-line text entry; text comes in as the default and goes out as the
+    // answer. False when the user cancels; a prompt that cannot ask cancels.
+    virtual bool AskText(const std::string& caption, const std::string& message, std::string& text) { return false; }
 };

@@ -86,7 +86,8 @@ TEST_F(FrameTablesTest, GridSaveWritesTheGridAsText)
     DBC()->ProcessWindowEvent(click);
     ASSERT_EQ(prompt.dialogs.back().message, "Save DBC file...");
     EXPECT_EQ(prompt.dialogs.back().defaultFile, "Small.DBC.txt");
-    EXPECT_EQ(prompt.dialogs.back().wildcard, "Text Files (*.txt)|*.txt");
+    EXPECT_EQ(prompt.dialogs.back().wildcard,
+              "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Files (*.json)|*.json|SQL Files (*.sql)|*.sql");
     // No definition: integer columns, 4 bytes each.
     const std::string expected = "Field_0,Field_1,Field_2;\n1,1,1056964608;\n-2,7,1065353216;\n";
     EXPECT_EQ(ReadFileBytes(out), expected);

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/memconf.h>
 
 namespace {
 // A toolkit assertion fails the running test instead of opening a dialog.
@@ -27,7 +28,10 @@ int main(int argc, char** argv)
     }
     wxInitAllImageHandlers();
     wxSetAssertHandler(FailOnAssert);
+    // Remembered settings stay in memory: the tests never touch the user's own.
+    delete wxConfigBase::Set(new wxMemoryConfig);
     const int result = RUN_ALL_TESTS();
+    delete wxConfigBase::Set(nullptr);
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -13,7 +13,8 @@ public:
     std::vector<std::string> questions;
     std::vector<FileDialog_t> dialogs;
     std::deque<bool> answers;          // for AskYesNo; empty: "No"
-    std::deque<std::string> files;     // for the file dialogs; empty: cancel
+    std::deque<std::string> files;     // for the file and folder dialogs; empty: cancel
+    std::deque<std::string> texts;     // for AskText; empty: cancel
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
@@ -27,6 +28,16 @@ public:
     }
     bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
     bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+    bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override { return Choose(dialog, path); }
+    bool AskText(const std::string& caption, const std::string& message, std::string& text) override
+    {
+        questions.push_back(caption + "|" + message + "|" + text);
+        if (texts.empty())
+            return false;
+        text = texts.front();
+        texts.pop_front();
+        return true;
+    }
 
 private:
     bool Choose(const FileDialog_t& dialog, std::string& path)

@@ -45,6 +45,60 @@ INSTANTIATE_TEST_SUITE_P(Sizes, HeaderSizes,
                                            HeaderCase{"twenty", 20, 0}, HeaderCase{"more", 24, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Cache files of later clients carry a cache version after the record
+// version: the file's own entries decide where they begin, and where they
+// do not tell, the build does.
+struct CacheHeaderCase {
+    const char* label;
+    int32_t build;
+    bool cacheVersionWritten;   // the file's header is 24 bytes
+    std::string entries;        // what follows the header
+    int32_t expectedSize;
+};
+
+std::string Entry(uint32_t id, const std::string& data)
+{
+    std::string bytes;
+    for (uint32_t value : {id, static_cast<uint32_t>(data.size())})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return bytes + data;
+}
+
+class CacheHeaders : public ::testing::TestWithParam<CacheHeaderCase> {};
+
+TEST_P(CacheHeaders, BeginWhereTheEntriesDo)
+{
+    const CacheHeaderCase& c = GetParam();
+    std::string bytes = DbcFixtures::CWdbBuilder("WNDB", c.build, "enUS", 8, 1).Bytes().substr(0, 20);
+    if (c.cacheVersionWritten)
+        bytes += std::string("\x01\x01\0\0", 4);
+    bytes += c.entries;
+    CTempDir dir;
+    const std::string path = dir.Write("t.wdb", bytes);
+    CFileBuffer reader;
+    ASSERT_EQ(reader.Open(path), 0);
+    MPQData::CWDBHeader header;
+    ASSERT_EQ(header.Read(reader), 0);
+    EXPECT_EQ(header.GetSize(), c.expectedSize);
+    EXPECT_EQ(reader.Tell(), c.expectedSize);
+    EXPECT_EQ(header.cacheVersion, c.expectedSize == 24 ? 0x101 : 0);
+    EXPECT_EQ(GridText::WdbCacheVersion(header), c.expectedSize == 24 ? "257" : "");
+}
+
+const std::string Entries = Entry(16685, "Belt") + Entry(16683, "Bindings") + Entry(0, "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CacheHeaders,
+    ::testing::Values(CacheHeaderCase{"wrath_entries", 12340, true, Entries, 24},
+                      CacheHeaderCase{"old_build_whose_entries_say_24", 8606, true, Entries, 24},
+                      CacheHeaderCase{"new_build_whose_entries_say_20", 12340, false, Entries, 20},
+                      CacheHeaderCase{"wrath_header_only", 12340, true, Entry(0, ""), 24},
+                      CacheHeaderCase{"new_build_unclear_entries", 12340, true, "\x07\x07\x07", 24},
+                      CacheHeaderCase{"old_build_unclear_entries", 8606, false, "\x07\x07\x07\x07\x07", 20},
+                      CacheHeaderCase{"new_build_but_only_twenty_bytes", 12340, false, "", 20}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(Headers, DataTypeAndSize)
 {
     MPQData::CDBCHeader dbc;

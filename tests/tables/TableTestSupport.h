@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "DbdLibrary.h"
 #include "GridStore.h"
+#include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "TableFile.h"
 #include "TempDir.h"
@@ -15,6 +17,8 @@ struct TableRun {
     CMPQDBCFieldManager fields;
     CRecordingPrompt prompt;
     CGridStore grid;
+    CDbdLibrary dbd;
+    LayoutSource_t layouts;
     int result = 0;
 
     void Definitions(const std::string& xml)
@@ -22,10 +26,27 @@ struct TableRun {
         const std::string path = dir.Write("defs.xml", xml);
         ASSERT_EQ(fields.Load(path, false), 0);
     }
+    // Lays out tables without a definition from the .dbd files in folder, for build ("" for none).
+    void Layouts(const std::string& folder, const std::string& build = std::string())
+    {
+        std::string error;
+        ASSERT_EQ(dbd.SetFolder(folder, error), 0) << error;
+        layouts.dbd = &dbd;
+        layouts.build = DBD::Build_t();
+        if (!build.empty()) {
+            ASSERT_TRUE(layouts.build.Parse(build));
+        }
+    }
     void Show(const std::string& name, const std::string& bytes)
     {
         const std::string path = dir.Write(name, bytes);
-        result = TableFile::Show(TableFile::KindOfName(name), path, false, fields, &grid, &grid, &prompt);
+        result = TableFile::Show(TableFile::KindOfName(name), path, false, fields, &grid, &grid, &prompt,
+                                 layouts.dbd ? &layouts : nullptr);
+    }
+    void ShowFile(const std::string& path)
+    {
+        result = TableFile::Show(TableFile::KindOfName(path), path, false, fields, &grid, &grid, &prompt,
+                                 layouts.dbd ? &layouts : nullptr);
     }
     std::string Saved() const
     {

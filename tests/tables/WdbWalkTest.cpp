@@ -161,11 +161,30 @@ TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/npccache.wdb", false, run.fields,
                                  &run.grid, &run.grid, &run.prompt);
     EXPECT_EQ(run.result, 0);
-    const int words = (108463 - 20) / 4;
+    // The 3.3.5 client's header is 24 bytes: the entries start with the first id.
+    const int words = (108463 - 24) / 4;
     ASSERT_EQ(run.grid.RowCount(), words + 1);   // the trailing short read
-    EXPECT_EQ(run.grid.GetCell(0, 0), "257");
+    EXPECT_EQ(run.grid.GetCell(0, 0), "580");
     EXPECT_EQ(run.grid.GetCell(words, 0), "#ERROR");
     EXPECT_EQ(run.grid.HeaderValue(0), "WNPC");
+    EXPECT_EQ(run.grid.HeaderValue(5), "257");
+}
+
+TEST(WdbWalk, RealItemNameCacheReadsItsFirstEntryWithAPlainDefinition)
+{
+    VELLUM_REQUIRE_REALDATA();
+    TableRun run;
+    run.Definitions(DefinitionXml({{"itemnamecache.wdb", "",
+                                    {{0, "integer", "ID"}, {1, "integer", "Length"}, {2, "cstring", "Name"},
+                                     {3, "integer", "InventoryType"}}}}));
+    run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/itemnamecache.wdb", false, run.fields,
+                                 &run.grid, &run.grid, &run.prompt);
+    EXPECT_EQ(run.result, 0);
+    ASSERT_GE(run.grid.RowCount(), 2);
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"16685", "20", "Magister's Belt", "6"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"16683", "24", "Magister's Bindings", "9"}));
+    EXPECT_EQ(run.grid.HeaderValue(1), "12340");
+    EXPECT_EQ(run.grid.HeaderValue(5), "257");
 }
 
 TEST(WdbWalk, RealHeaderOnlyCache)
@@ -175,9 +194,10 @@ TEST(WdbWalk, RealHeaderOnlyCache)
     run.Definitions(DefinitionXml({{"empty_itemcache.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}}}}));
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/empty_itemcache.wdb", false, run.fields,
                                  &run.grid, &run.grid, &run.prompt);
+    // After the 24-byte header, the zero entry that ends every cache file.
     ASSERT_EQ(run.grid.RowCount(), 2);
-    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"257", "0"}));
-    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"0", "#ERROR"}));   // 12 bytes of entries: a short second one
+    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"#ERROR", "#ERROR"}));
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+#include "DbdBuild.h"
+
+class CDbdLibrary;
+
+// Where a DBC walk finds a layout when no XML definition names the table: a
+// folder of .dbd files and the client build the tables come from (the zero
+// build: unknown, the layout is chosen by size).
+struct LayoutSource_t {
+    const CDbdLibrary* dbd = nullptr;
+    DBD::Build_t build;
+};
