@@ -17,10 +17,68 @@ struct Key_t {
     std::string_view text;
 };
 
+// The cells' own number forms ("-17", "2.50000", "1.00000e+10") read
+// without the C library: up to 18 digits and a power of ten that doubles
+// hold exactly, so one correctly rounded step keeps the order. Anything
+// else goes the long way.
+bool QuickNumber(std::string_view text, long double& number)
+{
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    const size_t n = text.size();
+    const bool negative = n > 0 && text[0] == '-';
+    i += negative ? 1 : 0;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool any = false;
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
+        if (mantissa != 0 || text[i] != '0') {
+            if (++digits > 18)
+                return false;
+            mantissa = mantissa * 10 + uint64_t(text[i] - '0');
+        }
+    if (i < n && text[i] == '.') {
+        for (++i; i < n && text[i] >= '0' && text[i] <= '9'; ++i, any = true) {
+            if (mantissa != 0 || text[i] != '0') {
+                if (++digits > 18)
+                    return false;
+                mantissa = mantissa * 10 + uint64_t(text[i] - '0');
+            }
+            --scale;
+        }
+    }
+    if (!any)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool down = i < n && text[i] == '-';
+        if (i < n && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        int exponent = 0;
+        bool expDigits = false;
+        for (; i < n && text[i] >= '0' && text[i] <= '9' && exponent < 1000; ++i, expDigits = true)
+            exponent = exponent * 10 + (text[i] - '0');
+        if (!expDigits)
+            return false;
+        scale += down ? -exponent : exponent;
+    }
+    if (i != n || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22)
+        return false;
+    double value = static_cast<double>(mantissa);
+    value = scale < 0 ? value / powers[-scale] : value * powers[scale];
+    number = negative ? -value : value;
+    return true;
+}
+
 Key_t MakeKey(std::string_view text, bool numeric)
 {
     Key_t key{false, 0, text};
-    if (numeric && (CGridExport::IsInteger(text) || CGridExport::IsReal(text))) {
+    if (!numeric)
+        return key;
+    if (QuickNumber(text, key.number)) {
+        key.isNumber = true;
+    } else if (CGridExport::IsInteger(text) || CGridExport::IsReal(text)) {
         char buffer[72];
         if (text.size() < sizeof(buffer)) {
             text.copy(buffer, text.size());

@@ -6,7 +6,11 @@
 //       saves it as "Grid Save ..." does; prints times and peak memory
 //   bench_tables measure CMD... runs CMD with stdout to /dev/null; prints its
 //       wall time and peak memory
+//   bench_tables sort [ROWS]    sorts a grid store of ROWS rows (50,000) by an
+//       integer, a float and a text column; prints each sort's time beside
+//       the time of as many comparisons of the store's texts
 #include "DbcFixtures.h"
+#include "GridRowOrder.h"
 #include "GridStore.h"
 #include "MPQDBCFieldManager.h"
 #include "TableFile.h"
@@ -17,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +93,75 @@ int Grid(const std::string& dir)
     return 0;
 }
 
+uint64_t Next(uint64_t& seed)
+{
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+}
+
+// The best of rounds, in seconds.
+template <class Work>
+double Best(int rounds, Work work)
+{
+    double best = 1e9;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = Now();
+        work();
+        best = std::min(best, Now() - start);
+    }
+    return best;
+}
+
+int Sort(int rows)
+{
+    // Cells as the walks write them: integers, floats in six digits, names.
+    CGridStore grid;
+    grid.SetColumns({{"ID", GridText::Kind::Integer}, {"Weight", GridText::Kind::Real}, {"Name", GridText::Kind::Text}});
+    uint64_t seed = 88172645463325252ull;
+    static const char* const syllables[] = {"ka", "lor", "the", "mi", "zan", "dor", "el", "ash", "ri", "vo"};
+    for (int r = 0; r < rows; ++r) {
+        grid.AppendRow();
+        grid.SetCell(r, 0, std::to_string(static_cast<int32_t>(Next(seed) % 2000000) - 1000000));
+        char number[64];
+        std::snprintf(number, sizeof(number), "%#g", static_cast<double>(Next(seed) % 100000) / 7.0);
+        grid.SetCell(r, 1, number);
+        std::string name;
+        for (int k = 0, n = 2 + static_cast<int>(Next(seed) % 4); k < n; ++k)
+            name += syllables[Next(seed) % 10];
+        grid.SetCell(r, 2, name);
+    }
+
+    const int rounds = 5;
+    double worst = 0;
+    for (int column = 0; column < 3; ++column) {
+        CGridRowOrder order;
+        const double sorted = Best(rounds, [&] { order.Sort(grid, column, CGridRowOrder::RO_ASCENDING); });
+        const uint64_t comparisons = order.LastComparisons();
+        // The same number of comparisons of the store's texts, between rows
+        // picked beforehand.
+        std::vector<int32_t> left(comparisons), right(comparisons);
+        for (uint64_t i = 0; i < comparisons; ++i) {
+            left[i] = static_cast<int32_t>(Next(seed) % static_cast<uint64_t>(rows));
+            right[i] = static_cast<int32_t>(Next(seed) % static_cast<uint64_t>(rows));
+        }
+        volatile uint64_t sink = 0;
+        const double compared = Best(rounds, [&] {
+            uint64_t less = 0;
+            for (uint64_t i = 0; i < comparisons; ++i)
+                less += grid.GetCell(left[i], column) < grid.GetCell(right[i], column);
+            sink = sink + less;
+        });
+        const double ratio = sorted / compared;
+        worst = std::max(worst, ratio);
+        std::cout << "column " << grid.ColumnTitle(column) << "\nsort_seconds " << sorted << "\ncomparisons "
+                  << comparisons << "\ncompare_seconds " << compared << "\nratio " << ratio << "\n";
+    }
+    std::cout << "rows " << rows << "\nworst_ratio " << worst << "\n";
+    return 0;
+}
+
 int Measure(char** command)
 {
     const double start = Now();
@@ -119,6 +193,8 @@ int main(int argc, char** argv)
         return Grid(argv[2]);
     if (mode == "measure" && argc > 2)
         return Measure(argv + 2);
-    std::cerr << "usage: bench_tables make DIR [RECORDS FIELDS] | grid DIR | measure CMD [ARGS...]\n";
+    if (mode == "sort" && argc <= 3)
+        return Sort(argc == 3 ? std::atoi(argv[2]) : 50000);
+    std::cerr << "usage: bench_tables make DIR [RECORDS FIELDS] | grid DIR | measure CMD [ARGS...] | sort [ROWS]\n";
     return 2;
 }

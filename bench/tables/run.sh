@@ -9,7 +9,10 @@
 #     "Grid Save ..." of that grid; target: walk into the grid <= 2x the text walk;
 #   - the peak memory of each; target: grid peak <= 3x the saved text;
 # and on one 64 MiB file `vellum dump --file` against `xxd` and `hexdump -C`;
-# target: at most 0.5x the faster of the two. Times are the best of ROUNDS.
+# target: at most 0.5x the faster of the two. On a grid store of 50,000 rows,
+# sorting by an integer, a float and a text column against as many
+# comparisons of the store's texts; target: every sort < 2x. Times are the
+# best of ROUNDS.
 set -eu
 BUILD=${1:-build}
 ROUNDS=${ROUNDS:-3}
@@ -78,6 +81,9 @@ xxd_s=$1
 set -- $(best_of hexdump -C big.bin)
 hexdump_s=$1
 
+"$BENCH" sort 50000 > "$WORK/sort.txt"
+sort_ratio=$(value worst_ratio "$WORK/sort.txt")
+
 status=0
 check() { # label value target
     if awk "BEGIN { exit !($2 <= $3) }"; then verdict=ok; else verdict=MISSED; status=1; fi
@@ -90,9 +96,13 @@ printf '  walk into the grid store     %7.3f s   peak %7d KiB\n' "$grid_s" "$wal
 printf '  Grid Save ... of that grid   %7.3f s   peak %7d KiB (whole process)\n' "$save_s" "$grid_kb"
 echo "Dump of 64 MiB:"
 printf '  vellum dump --file %7.3f s   xxd %7.3f s   hexdump -C %7.3f s\n' "$dump_s" "$xxd_s" "$hexdump_s"
+echo "Sort of 50,000 rows (seconds; as many comparisons of the store's texts):"
+awk '$1 == "column" { c = $2 } $1 == "sort_seconds" { s = $2 } $1 == "comparisons" { n = $2 }
+     $1 == "compare_seconds" { printf "  %-8s %7.4f s   %d comparisons %7.4f s\n", c, s, n, $2 }' "$WORK/sort.txt"
 echo "Ratios:"
 check "grid walk / text walk" "$(awk "BEGIN { print $grid_s / $text_s }")" 2
 check "grid peak memory / saved text" "$(awk "BEGIN { print $grid_kb * 1024 / $saved }")" 3
 faster=$(awk "BEGIN { print ($xxd_s < $hexdump_s) ? $xxd_s : $hexdump_s }")
 check "vellum dump / faster of xxd, hexdump -C" "$(awk "BEGIN { print $dump_s / $faster }")" 0.5
+check "slowest sort / same comparisons of texts" "$sort_ratio" 2
 exit $status
