@@ -15,8 +15,9 @@ class CDBCHeader;
 // integers) is a float; the rest are integers. Every title ends in "?".
 namespace LayoutInference {
 
-// At most this many fields beyond the file's own bytes, as the walks allow.
-const int64_t ColumnsWithoutData = 65536;
+// At most this many fields beyond the file's own bytes: client tables have a
+// few hundred, and a guess from a file without records has nothing to go by.
+const int64_t ColumnsWithoutData = 4096;
 
 DBD::RecordLayout_t Infer(std::string_view file, const MPQData::CDBCHeader& header);
 
