@@ -4,17 +4,48 @@
 // The field definitions the table fuzzers walk with: every field type, gaps,
 // negative and far positions, negative and huge skips, and tables without
 // fields or without a definition. The first byte of a fuzz input picks the
-// table name (and so the definition) by its low bits and the text format by
-// its top bit.
+// table name (and so the definition) by its low bits; bit 6 lays out DBC
+// tables without a definition from a .dbd folder (or infers their columns);
+// the top bit picks the text format: "Grid Save ..." text or CSV, JSON or
+// SQL with layouts.
 namespace TableDefinitions {
 
 const char* const DbcNames[] = {"Mixed.dbc", "Strings.dbc", "Narrow.dbc", "Sparse.dbc", "Empty.dbc", "Plain.dbc"};
 const char* const WdbNames[] = {"Mixed.wdb", "Amounts.wdb", "Gap.wdb", "Big.wdb", "Empty.wdb", "Plain.wdb"};
 const unsigned NameCount = 6;
 
-inline const char* DbcName(unsigned char selector) { return DbcNames[(selector & 0x7F) % NameCount]; }
-inline const char* WdbName(unsigned char selector) { return WdbNames[(selector & 0x7F) % NameCount]; }
+inline const char* DbcName(unsigned char selector) { return DbcNames[(selector & 0x3F) % NameCount]; }
+inline const char* WdbName(unsigned char selector) { return WdbNames[(selector & 0x3F) % NameCount]; }
 inline bool Csv(unsigned char selector) { return (selector & 0x80) != 0; }
+inline bool WithLayouts(unsigned char selector) { return (selector & 0x40) != 0; }
+
+// The .dbd file of Plain.dbc: versions of several shapes and every kind.
+inline std::string PlainDbd()
+{
+    return "COLUMNS\n"
+           "int ID\n"
+           "int Small\n"
+           "float Scale\n"
+           "string Name\n"
+           "locstring Title_lang\n"
+           "int Wide\n"
+           "\n"
+           "BUILD 3.0.1.8303-3.3.5.12340\n"
+           "$id$ID<32>\n"
+           "Small<u16>[2]\n"
+           "Scale\n"
+           "\n"
+           "BUILD 1.12.1.5875\n"
+           "ID<32>\n"
+           "Name\n"
+           "Title_lang\n"
+           "Wide<64>\n"
+           "\n"
+           "BUILD 2.4.3.8606\n"
+           "ID<8>\n"
+           "Small<u8>\n"
+           "Scale\n";
+}
 
 inline std::string Xml()
 {

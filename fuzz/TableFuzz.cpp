@@ -1,6 +1,8 @@
 #include "TableFuzz.h"
 
+#include "DbdLibrary.h"
 #include "GridStreamWriter.h"
+#include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "NullOutput.h"
 #include "Require.h"
@@ -8,6 +10,8 @@
 #include "SilentPrompt.h"
 #include "TableDefinitions.h"
 #include "TableFile.h"
+
+#include <filesystem>
 
 
 namespace {
@@ -23,6 +27,25 @@ const CMPQDBCFieldManager& Definitions()
     return *fields;
 }
 
+// A .dbd folder for the tables without an XML definition: Plain.dbc has
+// versions of several shapes (one may fit the file), the others none, so
+// their columns are inferred from the bytes.
+const LayoutSource_t& Layouts()
+{
+    static const LayoutSource_t* layouts = [] {
+        const std::string dbd = TableDefinitions::PlainDbd();
+        std::filesystem::create_directories(Scratch() / "layouts");
+        Scratch().Write("layouts/Plain.dbd", dbd.data(), dbd.size());
+        static CDbdLibrary library;
+        std::string error;
+        FUZZ_REQUIRE(library.SetFolder(Scratch() / "layouts", error) == 0);
+        auto* source = new LayoutSource_t;
+        source->dbd = &library;
+        return source;
+    }();
+    return *layouts;
+}
+
 } // namespace
 
 int FuzzTableWalk(bool dbc, const uint8_t* data, size_t size)
@@ -35,9 +58,12 @@ int FuzzTableWalk(bool dbc, const uint8_t* data, size_t size)
 
     CNullOutput out;
     CSilentPrompt prompt;
-    CGridStreamWriter writer(out, TableDefinitions::Csv(selector) ? GridText::Format::Csv : GridText::Format::Saved);
+    const bool layouts = dbc && TableDefinitions::WithLayouts(selector);
+    const GridText::Format format = layouts ? (TableDefinitions::Csv(selector) ? GridText::Format::Json : GridText::Format::Sql)
+                                            : (TableDefinitions::Csv(selector) ? GridText::Format::Csv : GridText::Format::Saved);
+    CGridStreamWriter writer(out, format, "t");
     TableFile::Show(dbc ? TableFile::TF_DBC : TableFile::TF_WDB, path, false, Definitions(), &writer, &writer,
-                    &prompt);
+                    &prompt, layouts ? &Layouts() : nullptr);
     FUZZ_REQUIRE(writer.Finish());   // nothing can make the counting stream fail
     return 0;
 }

@@ -116,7 +116,19 @@ void TableSeeds(const std::string& realdata)
     for (const fs::path& file : RealFiles(realdata, "dbc", ".dbc")) {
         Seed("dbc", "real-plain-" + file.filename().string(), Selected(5, ReadAll(file)));
         Seed("dbc", "real-mixed-" + file.filename().string(), Selected(0x80, ReadAll(file)));
+        Seed("dbc", "real-inferred-" + file.filename().string(), Selected(0x40 | 4, ReadAll(file)));
     }
+    // Plain.dbc (index 5) with the .dbd folder: the 1.x version (13 fields,
+    // 8 localized strings and flags) fits this one.
+    CDbcBuilder oldShape(13, 52);
+    for (int i = 0; i < 3; ++i) {
+        oldShape.Record().Int(i).String("n" + std::to_string(i));
+        for (int k = 0; k < 8; ++k)
+            oldShape.String(k == 0 ? "title" : "");
+        oldShape.Int(0xFF).Raw(std::string(8, '\x01'));
+    }
+    Seed("dbc", "gen-layout-fits", Selected(0x40 | 5, oldShape.Bytes()));
+    Seed("dbc", "gen-layout-json", Selected(0xC0 | 5, plain.Bytes()));
     for (const fs::path& file : RealFiles(realdata, "wdb", ".wdb")) {
         Seed("wdb", "real-mixed-" + file.filename().string(), Selected(0, ReadAll(file)));
         Seed("wdb", "real-amounts-" + file.filename().string(), Selected(1, ReadAll(file)));
@@ -133,6 +145,36 @@ void TableSeeds(const std::string& realdata)
                                  "</Table><Table/><Other name=\"o.wdb\"/></DBCFile>");
     for (const fs::path& file : RealFiles(realdata, "wdb", ".xml"))
         Seed("fielddefs", "real-" + file.filename().string(), ReadAll(file));
+}
+
+void DbdSeeds(const std::string& realdata)
+{
+    Seed("dbd", "gen-plain", TableDefinitions::PlainDbd());
+    Seed("dbd", "gen-every-annotation",
+         "COLUMNS\n"
+         "int ID\n"
+         "int<Map::ID> MapID? // where\n"
+         "uint Mask\n"
+         "locstring Name_lang\n"
+         "float Pos\n"
+         "\n"
+         "LAYOUT 1234ABCD, 0BADF00D\n"
+         "BUILD 9.0.1.36000, 9.0.1.36001\n"
+         "COMMENT later\n"
+         "$noninline,id$ID<32>\n"
+         "$relation$MapID<u16>\n"
+         "Name_lang[2]\n"
+         "Pos[3]\n"
+         "\n"
+         "BUILD 3.0.1.8303-3.3.5.12340\n"
+         "BUILD 1.0.0.3980\n"
+         "$id$ID<32>\n"
+         "MapID<8>\n"
+         "Mask<64>\n"
+         "Name_lang\n"
+         "Pos[2] // x, y\n");
+    for (const fs::path& file : RealFiles(realdata, "dbc/defs", ".dbd"))
+        Seed("dbd", "real-" + file.filename().string(), ReadAll(file));
 }
 
 void TextureSeeds(const std::string& realdata)
@@ -267,6 +309,7 @@ int main(int argc, char** argv)
     outDir = argv[1];
     const std::string realdata = argc > 2 ? argv[2] : "";
     TableSeeds(realdata);
+    DbdSeeds(realdata);
     TextureSeeds(realdata);
     ModelSeeds(realdata);
     DumpSeeds();
