@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   clang libclang-rt-dev
   imagemagick xxd bsdextrautils time bc
+  python3 sqlite3
 )
 
 missing=()
