@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <unordered_set>
 
 namespace {
 
@@ -157,22 +157,32 @@ bool IsJsonNumber(const std::string& text)
 // Titles as object keys and column names: never empty, never twice.
 std::vector<std::string> UniqueNames(const std::vector<std::string>& titles)
 {
-    std::vector<std::string> names;
-    std::set<std::string> taken(titles.begin(), titles.end());
-    std::set<std::string> used;
-    for (size_t c = 0; c < titles.size(); ++c) {
-        std::string name = titles[c].empty() ? "column_" + std::to_string(c + 1) : titles[c];
-        if (used.count(name) != 0) {
-            for (int n = 2;; ++n) {
-                const std::string candidate = name + "_" + std::to_string(n);
-                if (used.count(candidate) == 0 && taken.count(candidate) == 0) {
-                    name = candidate;
-                    break;
-                }
+    std::vector<std::string> names(titles);
+    std::unordered_set<std::string_view> used;
+    used.reserve(titles.size() * 2);
+    bool clash = false;
+    for (size_t c = 0; c < names.size(); ++c) {
+        if (names[c].empty())
+            names[c] = "column_" + std::to_string(c + 1);
+        clash = !used.insert(names[c]).second || clash;
+    }
+    if (!clash)
+        return names;
+    // Later repeats take the first free "_2", "_3", ... among all titles.
+    std::unordered_set<std::string> taken(names.begin(), names.end());
+    std::unordered_set<std::string> seen;
+    for (std::string& name : names) {
+        if (seen.insert(name).second)
+            continue;
+        for (int n = 2;; ++n) {
+            std::string candidate = name + "_" + std::to_string(n);
+            if (taken.count(candidate) == 0) {
+                taken.insert(candidate);
+                seen.insert(candidate);
+                name = std::move(candidate);
+                break;
             }
         }
-        used.insert(name);
-        names.push_back(name);
     }
     return names;
 }
