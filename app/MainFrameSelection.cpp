@@ -96,7 +96,9 @@ void CMainFrame::OnMenuDumpFile(wxCommandEvent& event)
         if (file == nullptr) {
             prompt->ShowMessage("Open file failed.");
         } else {
-            panelManager.ShowPanel(PT_DATA, true);
+            // Brought to the front without the page-changed event, which
+            // would dump (and ask about) the tree's entry first.
+            book->ChangeSelection(1);
             std::unique_ptr<CFileReadAdapter> adapter(new CFileReadAdapter(this));
             adapter->OnBegin(path);
             unsigned char block[DumpFileBlock];

@@ -130,6 +130,21 @@ TEST_F(FrameSelectionTest, DumpFileShowsALooseFileAndReportsOneThatCannotBeOpene
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open file failed."}));
 }
 
+TEST_F(FrameSelectionTest, DumpFileShowsThePickedFileWithoutDumpingTheTreesEntryFirst)
+{
+    // A big entry is selected while the "Information" page is current.
+    Select(Find({wxT("Dir"), wxT("big.bin")}));
+    const TreeItem selected = frame->CurrentItem();
+    const std::string loose = work.Write("picked.bin", "picked");
+    prompt.files.push_back(loose);
+    Command(CMainFrame::ID_MENU_DUMP_FILE);
+    EXPECT_TRUE(prompt.questions.empty());
+    EXPECT_EQ(frame->Book()->GetSelection(), 1);
+    EXPECT_EQ(Data()->NameLabel(), wxString(loose));
+    EXPECT_TRUE(Data()->DumpText().StartsWith(wxT("000000   70 69 63 6B 65 64")));
+    EXPECT_EQ(frame->CurrentItem(), selected);
+}
+
 TEST_F(FrameSelectionTest, AfterADumpTheFirstLineIsInViewAndLinesCanBeCopied)
 {
     ShowPage(1);
