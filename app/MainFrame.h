@@ -146,6 +146,10 @@ private:
     int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
     void LoadFieldDefinitions();
     void LoadLayoutSettings();
+    // The selection's record leaves the "Information" page when the tree is rebuilt.
+    void ForgetSelection();
+    // After a failed open: no tree, no selection, no dump, the start-up status.
+    void ClearArchiveView();
     void DestroyFieldDialog();
 
     wxStaticLine* staticLine = nullptr;

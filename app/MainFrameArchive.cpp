@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "ArchScanAdapter.h"
+#include "NotebookDataPanel.h"
+#include "NotebookInfoPanel.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 #include "WxTreeControl.h"
@@ -39,10 +41,34 @@ void CMainFrame::OnToolReload(wxCommandEvent& event)
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
     std::unique_ptr<CArchScanAdapter> adapter(new CArchScanAdapter(this));
-    archiveObject.Open(WxText::FromWx(path));
+    if (archiveObject.Open(WxText::FromWx(path)) != 0) {
+        // The previous archive is closed now: nothing of it may stay on
+        // screen to be clicked.
+        ClearArchiveView();
+        prompt->ShowMessage("Open archive failed.\n" + archiveObject.OpenError());
+        return -1;
+    }
     const int result = archiveObject.ScanFiles(adapter.get(), WxText::FromWx(mask));
     treeView->Flush();
     return result;
+}
+
+void CMainFrame::ForgetSelection()
+{
+    // Tree items are made anew by every fill: an old one may name another entry.
+    currentItem = 0;
+    if (auto* info = static_cast<CNotebookInfoPanel*>(panelManager.GetPanel(PT_INFO)))
+        info->Clear();
+}
+
+void CMainFrame::ClearArchiveView()
+{
+    treeObject.Clear();
+    ForgetSelection();
+    if (auto* data = static_cast<CNotebookDataPanel*>(panelManager.GetPanel(PT_DATA)))
+        data->BeginDump(std::string());   // no name, no text
+    SetStatusText(wxT("Hint"), 0);
+    SetStatusText(wxT("FileNum"), 1);
 }
 
 void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)
@@ -55,6 +81,7 @@ void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)
 
 void CMainFrame::OnArchScanBegin(const std::string& archiveName)
 {
+    ForgetSelection();
     SetStatusText(wxT("0"), 1);
     treeObject.Begin(archiveName);
     sinceStatus.Start();

@@ -75,17 +75,21 @@ const char* CMPQTreeObject::FileTypeLabel(FileType type)
     return (type >= 0 && type < FT_COUNT) ? FileTypeLabels[type] : "";
 }
 
-void CMPQTreeObject::Begin(const std::string& archiveName)
+void CMPQTreeObject::Clear()
 {
     treeCtrl->DeleteAllItems();
-    if (style == 0) {
-        categoryNodes.clear();
-        suffixNodes.clear();
-    }
+    categoryNodes.clear();
+    suffixNodes.clear();
     firstChild.Clear();
     dirTexts.clear();
     records.Clear();
     store.clear();
+    root = 0;
+}
+
+void CMPQTreeObject::Begin(const std::string& archiveName)
+{
+    Clear();
     root = treeCtrl->AddRoot(archiveName);
     if (style == 1)
         return;

@@ -39,6 +39,8 @@ public:
     bool SetStyle(bool directory);
     bool IsDirectoryStyle() const { return style == 1; }
 
+    // Empties the control and forgets every record: no root, no entries.
+    void Clear();
     void Begin(const std::string& archiveName);
     void Add(const MPQData::TFileData& record, bool expand);
     void End();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -76,6 +77,21 @@ bool EntrySize(HANDLE archive, const std::string& archivePath, const std::string
     return true;
 }
 
+// The archive library's error code in words: its own codes, otherwise the
+// system's text for the code it took from errno.
+std::string ArchiveErrorText(DWORD code)
+{
+    switch (code) {
+    case ERROR_SUCCESS: return "unknown error";
+    case ERROR_BAD_FORMAT: return "not an MPQ archive";
+    case ERROR_FILE_CORRUPT: return "the archive is corrupt";
+    case ERROR_HANDLE_EOF: return "the archive ends early";
+    case ERROR_NO_MORE_FILES:
+    case ERROR_CAN_NOT_COMPLETE: return "the archive cannot be read";
+    default: return std::strerror(static_cast<int>(code));
+    }
+}
+
 } // namespace
 
 CVellumObject::~CVellumObject()
@@ -87,19 +103,26 @@ int CVellumObject::Open(const std::string& path)
 {
     if (opened)
         Close();
-    if (!ArchiveCheck::HeaderIsSafe(path))
+    openError.clear();
+    if (!ArchiveCheck::HeaderIsSafe(path)) {
+        openError = "the archive header is damaged";
         return -1;
+    }
     HANDLE handle = nullptr;
     // Nothing here uses "(attributes)": left unread, its damage cannot reach
     // the library's decompressors either. The list file is read once the
     // tables and its own entry have been looked at.
     const DWORD flags = ArchiveCheck::OpenFlags(path);
-    if (!SFileOpenArchive(path.c_str(), 0, flags, &handle))
+    SetLastError(ERROR_SUCCESS);
+    if (!SFileOpenArchive(path.c_str(), 0, flags, &handle)) {
+        openError = ArchiveErrorText(GetLastError());
         return -1;
+    }
     const std::vector<TMPQBlock> blocks = ArchiveCheck::BlockTable(handle);
     if (!ArchiveCheck::EntriesAreSafe(handle, blocks, path) ||
         !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {
         SFileCloseArchive(handle);
+        openError = "the archive's tables are damaged";
         return -1;
     }
     // Positions are low 32 bits, relative to the archive header; a scan

@@ -30,6 +30,8 @@ public:
     int ExtractFileReplacing(const std::string& name, const std::string& localPath);
 
     const std::string& ArchiveName() const { return archiveName; }
+    // Why the last Open failed, in words; empty after one that succeeded.
+    const std::string& OpenError() const { return openError; }
     bool IsOpen() const { return opened && archive != nullptr; }
 
     // The library's handle, for callers that read an entry into memory themselves.
@@ -45,6 +47,7 @@ private:
 
     bool opened = false;
     std::string archiveName;
+    std::string openError;
     // Each entry's position by block index, read once when the archive opens.
     std::vector<uint32_t> positions;
     void* archive = nullptr;

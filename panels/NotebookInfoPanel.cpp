@@ -76,6 +76,14 @@ void CNotebookInfoPanel::ShowInfo(const MPQData::TFileData* record)
     exportButton->Enable(true);
 }
 
+void CNotebookInfoPanel::Clear()
+{
+    nameLabel->SetLabelText(wxEmptyString);
+    for (wxTextCtrl* value : values)
+        value->SetValue(wxEmptyString);
+    exportButton->Enable(false);
+}
+
 wxString CNotebookInfoPanel::FieldValue(int i) const
 {
     return (i >= 0 && i < FieldCount) ? values[i]->GetValue() : wxString();

@@ -22,6 +22,8 @@ public:
     int LayoutControls() override;
 
     void ShowInfo(const MPQData::TFileData* record);
+    // No entry: empty label and fields, "Export ..." disabled.
+    void Clear();
 
     // For tests: the value shown in field i (0 FileName ... 6 CompSize), the
     // name strip and whether "Export ..." is enabled.

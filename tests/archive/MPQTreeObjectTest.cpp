@@ -128,6 +128,28 @@ TEST(TreeRecords, OnlyEntryItemsHaveRecordsAndABeginForgetsThem)
     EXPECT_EQ(tree.RecordCount(), 0u);
 }
 
+TEST(TreeRecords, AClearLeavesNoRootAndNoRecordInEitherStyle)
+{
+    for (const bool directory : {true, false}) {
+        CTextTree control;
+        CMPQTreeObject tree;
+        Fill(directory, {"dir\\file.txt", "a.blp"}, &tree, &control);
+        const size_t items = control.ItemCount();
+        ASSERT_EQ(tree.RecordCount(), 2u);
+        tree.Clear();
+        EXPECT_EQ(control.Root(), 0u);
+        EXPECT_EQ(tree.RecordCount(), 0u);
+        for (TreeItem item = 1; item <= items; ++item)
+            EXPECT_EQ(tree.GetFileData(item), nullptr);
+        std::ostringstream out;
+        control.Print(out);
+        EXPECT_EQ(out.str(), "");
+        // The next fill starts from nothing.
+        EXPECT_EQ(Fill(directory, {"b.blp"}, &tree, &control),
+                  directory ? "C:\\x.mpq(1)\n  b.blp\n" : Fill(false, {"b.blp"}));
+    }
+}
+
 // Thousands of entries, filled twice into the same model: every entry item
 // gives back its own record and each directory appears once, also after a
 // Begin has emptied the tables the first fill grew.

@@ -237,18 +237,24 @@ TEST(ArchiveBadInput, NonArchivesAndTruncatedArchivesDoNotOpen)
     ASSERT_TRUE(builder.Write(good));
     const std::string bytes = ReadFileBytes(good);
 
-    const std::string cases[] = {
-        dir.Write("empty.MPQ", ""),
-        dir.Write("text.MPQ", "this is not an archive at all, just some text"),
-        dir.Write("header.MPQ", bytes.substr(0, 32)),
-        dir.Path(),   // a directory
-        dir / "missing.MPQ",
+    // Each with the reason the window shows under "Open archive failed.".
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.Write("empty.MPQ", ""), "not an MPQ archive"},
+        {dir.Write("text.MPQ", "this is not an archive at all, just some text"), "not an MPQ archive"},
+        {dir.Write("header.MPQ", bytes.substr(0, 32)), "the archive header is damaged"},
+        {dir.Path(), "Is a directory"},
+        {dir / "missing.MPQ", "No such file or directory"},
     };
-    for (const std::string& path : cases) {
+    for (const auto& [path, reason] : cases) {
         CVellumObject archive;
         EXPECT_EQ(-1, archive.Open(path)) << path;
         EXPECT_EQ(archive.ArchiveName(), "");
+        EXPECT_EQ(archive.OpenError(), reason) << path;
     }
+    CVellumObject archive;
+    ASSERT_EQ(-1, archive.Open(dir / "missing.MPQ"));
+    ASSERT_EQ(0, archive.Open(good));
+    EXPECT_EQ(archive.OpenError(), "");
 }
 
 TEST(ArchiveBadInput, ArchiveWithoutListFileScansAsEmpty)

@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
+#include "NotebookDataPanel.h"
+#include "NotebookInfoPanel.h"
 
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -19,6 +21,8 @@ protected:
     }
     wxString RootLabel() { return frame->TreeCtrl()->GetItemText(frame->TreeCtrl()->GetRootItem()); }
     wxString Status(int field) { return frame->GetStatusBar()->GetStatusText(field); }
+    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
+    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA)); }
 };
 
 TEST_F(FrameArchiveTest, StartsEmptyWithTheTwoPagesAndItsFixedTexts)
@@ -76,18 +80,38 @@ TEST_F(FrameArchiveTest, ReloadAppliesTheFilterAndAskesForAnArchiveBeforeTheFirs
     EXPECT_EQ(prompt.dialogs.size(), 1u);
 }
 
-TEST_F(FrameArchiveTest, AFailedOpenKeepsTheTreeAndReloadTakesTheLastGoodArchive)
+TEST_F(FrameArchiveTest, AFailedOpenEmptiesTheTreeAndPagesAndSaysWhy)
 {
     const std::string good = BuildArchive("good.MPQ", {"a.txt"});
     ASSERT_EQ(0, frame->LoadArchive(good, frame->Mask()));
+    Select(Find({wxT("a.txt")}));
+    ShowPage(1);
+    ASSERT_TRUE(Info()->ExportEnabled());
+    ASSERT_EQ(Data()->NameLabel(), wxT("a.txt"));
+
     const std::string bad = work.Write("bad.MPQ", "not an archive");
     EXPECT_EQ(-1, frame->LoadArchive(bad, frame->Mask()));
-    EXPECT_EQ(RootLabel(), wxString(good) + wxT("(1)"));
-    EXPECT_EQ(Status(0), wxT("Scan over."));
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open archive failed.\nnot an MPQ archive"}));
+    EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
+    EXPECT_EQ(frame->Tree().RecordCount(), 0u);
+    EXPECT_EQ(frame->CurrentItem(), 0u);
+    EXPECT_FALSE(Info()->ExportEnabled());
+    EXPECT_EQ(Info()->NameLabel(), wxT(""));
+    EXPECT_EQ(Info()->FieldValue(0), wxT(""));
+    EXPECT_EQ(Data()->NameLabel(), wxT(""));
+    EXPECT_EQ(Data()->DumpText(), wxT(""));
+    EXPECT_EQ(Status(0), wxT("Hint"));
+    EXPECT_EQ(Status(1), wxT("FileNum"));
 
+    EXPECT_EQ(-1, frame->LoadArchive(work / "missing.MPQ", frame->Mask()));
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1], "Open archive failed.\nNo such file or directory");
+
+    // Reload still takes the last archive that did open.
     BuildArchive("good.MPQ", {"a.txt", "b.txt"});
     Command(CMainFrame::ID_TOOL_RELOAD);
     EXPECT_EQ(RootLabel(), wxString(good) + wxT("(2)"));
+    EXPECT_EQ(prompt.messages.size(), 2u);
 }
 
 TEST_F(FrameArchiveTest, MaskMatchingNothingLeavesAnEmptyRootAndACountOfZero)

@@ -5,6 +5,7 @@
 #include "DumpTextView.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -44,6 +45,33 @@ TEST_F(FrameSelectionTest, SelectingAnEntryShowsItsRecordAndANodeOnlyDisablesExp
     EXPECT_TRUE(Info()->ExportEnabled());
     // The information page stays current: nothing was dumped.
     EXPECT_EQ(Data()->DumpText(), wxT(""));
+}
+
+TEST_F(FrameSelectionTest, RebuildingTheTreeClearsTheInformationPageAndDisablesExport)
+{
+    const std::vector<std::function<void()>> rebuilds = {
+        [&] { Command(CMainFrame::ID_TOOL_RELOAD); },
+        [&] {
+            frame->FilterCombo()->SetValue(wxT("*.bin"));
+            Command(CMainFrame::ID_TOOL_RELOAD);
+        },
+        [&] { Command(CMainFrame::ID_MENU_TREE_CATEGORY); },
+    };
+    for (size_t i = 0; i < rebuilds.size(); ++i) {
+        ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
+        Command(CMainFrame::ID_MENU_TREE_DIRECTORY);
+        Select(Find({wxT("Dir"), wxT("small.bin")}));
+        ASSERT_TRUE(Info()->ExportEnabled());
+        rebuilds[i]();
+        EXPECT_FALSE(Info()->ExportEnabled()) << "rebuild " << i;
+        EXPECT_EQ(Info()->NameLabel(), wxT("")) << "rebuild " << i;
+        EXPECT_EQ(Info()->FieldValue(3), wxT("")) << "rebuild " << i;
+        EXPECT_EQ(frame->CurrentItem(), 0u) << "rebuild " << i;
+        // The button's click finds nothing to export.
+        wxCommandEvent click(wxEVT_BUTTON, CNotebookInfoPanel::ExportButtonId);
+        frame->ProcessWindowEvent(click);
+        EXPECT_TRUE(prompt.dialogs.empty()) << "rebuild " << i;
+    }
 }
 
 TEST_F(FrameSelectionTest, DumpsOnTheDumpPageAskingFirstFrom65536Bytes)
