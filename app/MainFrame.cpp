@@ -2,6 +2,7 @@
 
 #include <wx/artprov.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -15,10 +16,21 @@
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 #include "NotebookDataPanel.h"
 #include "ToolbarBitmaps.h"
 #include "WxTreeControl.h"
 #include "WxUserPrompt.h"
+
+namespace {
+const int StartWidth = 653;
+const int StartHeight = 477;
+// The titles of all the pages the book can hold, in the order of the kinds.
+const wxChar* const PageTitles[] = {
+    wxT("Information"), wxT("Data Dump"), wxT("DBC"), wxT("BLP"), wxT("Wave"), wxT("Model"), wxT("WDB"),
+};
+} // namespace
 
 const char* const CMainFrame::CacheDirectory = "cache/";
 const char* const CMainFrame::DBCFieldFile = "DBCFields.xml";
@@ -67,7 +79,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     leftPanel = new wxPanel(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER | wxTAB_TRAVERSAL,
                             wxT("panel"));
     SetTitle(wxT("wxVellum(debug)"));
-    SetSize(653, 477);
+    SetSize(StartWidth, StartHeight);
 
     imageList = new wxImageList(16, 16, true, 1);
     imageList->Add(wxArtProvider::GetIcon(wxART_NEW, wxART_OTHER, wxSize(16, 16)));
@@ -112,8 +124,40 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     panelManager.ShowPanel(PT_INFO, true);
     panelManager.ShowPanel(PT_DATA, false);
     InitDumpWriter();
+    FitToPages();
     LoadFieldDefinitions();
     LoadLayoutSettings();
+}
+
+void CMainFrame::FitToPages()
+{
+    // Every size inside the frame grows one for one with the frame's, so the
+    // smallest frame that shows every control of the "Information" page is
+    // the present one less what that page has to spare. Before the frame is
+    // shown the book's tool bar has no height yet: its best height stands in
+    // for the one it will get.
+    CNotebookPanel* info = panelManager.GetPanel(PT_INFO);
+    wxToolBarBase* tools = book->GetToolBar();
+    if (info == nullptr || info->GetSizer() == nullptr || tools == nullptr)
+        return;
+    const wxSize page = info->GetSize() - wxSize(0, tools->GetBestSize().y - tools->GetSize().y);
+    wxSize smallest = GetSize() - page + info->GetSizer()->GetMinSize();
+
+    // Wide enough for the tools of all pages, so none hides behind the
+    // overflow arrow once every page is there, when the screen has room.
+    wxToolBar probe(rightPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, tools->GetWindowStyleFlag());
+    probe.Hide();
+    for (const wxChar* title : PageTitles)
+        probe.AddTool(wxID_ANY, title, imageList->GetBitmap(0));
+    probe.Realize();
+    const int allTools = GetSize().x - book->GetSize().x + probe.GetBestSize().x;
+    if (allTools <= wxDisplay(0u).GetClientArea().GetWidth())
+        smallest.x = std::max(smallest.x, allTools);
+
+    SetMinSize(smallest);
+    SetSize(std::max(smallest.x, StartWidth), std::max(smallest.y, StartHeight));
+    Layout();
+    Centre(wxBOTH);
 }
 
 CMainFrame::~CMainFrame()

@@ -141,6 +141,10 @@ private:
     void CreateToolbar();
     void ShowOpenDialog();
     void InitDumpWriter();
+    // Starts at 653 x 477 or at the smallest size that shows every control of
+    // the "Information" page and every page's tool, whichever is larger, and
+    // keeps the frame from shrinking below that smallest size.
+    void FitToPages();
     void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
                        int (CMainFrame::*show)(const std::string&, const std::string&, bool), const char* failure);
     int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);

@@ -3,7 +3,9 @@
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 
+#include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -21,6 +23,16 @@ protected:
     }
     wxString RootLabel() { return frame->TreeCtrl()->GetItemText(frame->TreeCtrl()->GetRootItem()); }
     wxString Status(int field) { return frame->GetStatusBar()->GetStatusText(field); }
+    // Lets the toolkit lay out a shown window.
+    void Settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxMilliSleep(10);
+            while (wxTheApp->Pending())
+                wxTheApp->Dispatch();
+            wxTheApp->ProcessIdle();
+        }
+    }
     CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
     CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA)); }
 };
@@ -39,6 +51,49 @@ TEST_F(FrameArchiveTest, StartsEmptyWithTheTwoPagesAndItsFixedTexts)
     EXPECT_EQ(frame->FilterCombo()->GetString(5), wxT("*.m2"));
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::ID_MENU_TREE_DIRECTORY));
     EXPECT_EQ(frame->Mask(), wxT("*.*"));
+}
+
+// Every control of the "Information" page lies inside the page at no less
+// than its smallest size (the filler panel below them may shrink to nothing).
+void ExpectEveryInfoControlShown(wxWindow* info, const char* when)
+{
+    const wxRect page(info->GetClientSize());
+    for (wxWindow* child : info->GetChildren()) {
+        if (dynamic_cast<wxControl*>(child) == nullptr)
+            continue;
+        const wxRect rect = child->GetRect();
+        const wxString label = child->GetLabel();
+        EXPECT_TRUE(page.Contains(rect)) << when << ": \"" << label << "\" at " << rect.y << " height " << rect.height
+                                         << " outside the page's height " << page.height;
+        EXPECT_GE(rect.height, child->GetEffectiveMinSize().y) << when << ": \"" << label << "\"";
+        EXPECT_GE(rect.width, child->GetEffectiveMinSize().x) << when << ": \"" << label << "\"";
+    }
+}
+
+TEST_F(FrameArchiveTest, StartsLargeEnoughForTheInformationPageAndEveryPagesToolAndStaysSo)
+{
+    EXPECT_GE(frame->GetSize().x, 653);
+    EXPECT_GE(frame->GetSize().y, 477);
+    EXPECT_LE(frame->GetMinSize().x, frame->GetSize().x);
+    EXPECT_LE(frame->GetMinSize().y, frame->GetSize().y);
+    frame->Show();
+    Settle();
+    ExpectEveryInfoControlShown(Info(), "at the start");
+
+    // Once every kind of page is there, no page's tool hides behind the arrow.
+    for (int type = PT_DBC; type <= PT_WDB; ++type)
+        frame->Panels().ShowPanel(static_cast<PanelType>(type), false);
+    Settle();
+    wxToolBarBase* tools = frame->Book()->GetToolBar();
+    EXPECT_EQ(tools->GetToolsCount(), 7u);
+    EXPECT_GE(tools->GetSize().x, tools->GetBestSize().x);
+
+    // The frame does not shrink below the size that shows them all.
+    frame->SetSize(300, 200);
+    Settle();
+    EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
+    ExpectEveryInfoControlShown(Info(), "at the smallest size");
+    EXPECT_GE(tools->GetSize().x, tools->GetBestSize().x);
 }
 
 TEST_F(FrameArchiveTest, OpenScansTheArchiveIntoTheTreeAndStatusBar)
