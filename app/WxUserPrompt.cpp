@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include <cctype>
+
 #include "WxText.h"
 
 void CWxUserPrompt::ShowMessage(const std::string& text)
@@ -29,10 +31,67 @@ bool CWxUserPrompt::ChooseSaveFile(const FileDialog_t& dialog, std::string& path
     return ChooseFile(dialog, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path);
 }
 
+namespace {
+
+// "*.mpq" -> "*.[mM][pP][qQ]"; a pattern that already holds a bracket
+// expression is left to itself.
+std::string AnyCase(const std::string& pattern)
+{
+    if (pattern.find('[') != std::string::npos)
+        return pattern;
+    std::string folded;
+    for (const char c : pattern) {
+        const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (lower != upper && static_cast<unsigned char>(c) < 0x80)
+            folded += std::string("[") + lower + upper + "]";
+        else
+            folded += c;
+    }
+    return folded;
+}
+
+std::string AnyCasePatterns(const std::string& patterns)
+{
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = patterns.find(';', start);
+        const std::string pattern = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string extra = pattern == "*.*" ? "*" : AnyCase(pattern);
+        out += pattern;
+        if (extra != pattern)
+            out += ";" + extra;
+        if (end == std::string::npos)
+            return out;
+        out += ";";
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::string CWxUserPrompt::ToolkitWildcard(const std::string& wildcard)
+{
+    // "Label|patterns|Label|patterns": only every second field holds patterns.
+    std::string out;
+    size_t start = 0;
+    for (int field = 0;; ++field) {
+        const size_t end = wildcard.find('|', start);
+        const std::string text = wildcard.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        out += field % 2 == 1 ? AnyCasePatterns(text) : text;
+        if (end == std::string::npos)
+            return out;
+        out += "|";
+        start = end + 1;
+    }
+}
+
 bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::string& path)
 {
     wxFileDialog dialog(parent, WxText::ToWx(shape.message), wxEmptyString, WxText::ToWx(shape.defaultFile),
-                        WxText::ToWx(shape.wildcard), style, wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+                        WxText::ToWx(ToolkitWildcard(shape.wildcard)), style, wxDefaultPosition, wxDefaultSize,
+                        wxT("filedlg"));
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxText::FromWx(dialog.GetPath());

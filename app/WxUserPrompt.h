@@ -15,6 +15,13 @@ public:
     bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override;
     bool AskText(const std::string& caption, const std::string& message, std::string& text) override;
 
+    // The wildcard as the toolkit's dialog gets it. GTK matches patterns by
+    // letter case and "*.*" only names with a dot, so each pattern is
+    // followed by one that takes every case ("*.mpq;*.[mM][pP][qQ]") and
+    // "*.*" by "*". The labels and the first pattern of each filter, which
+    // the toolkit uses to add an extension to a typed name, stay as given.
+    static std::string ToolkitWildcard(const std::string& wildcard);
+
 private:
     bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path);
     wxWindow* parent;

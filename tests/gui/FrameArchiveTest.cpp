@@ -1,11 +1,16 @@
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
+#include "WxUserPrompt.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+
+#include <dlfcn.h>
+
+#include <cctype>
 #include <wx/statusbr.h>
 
 namespace {
@@ -198,6 +203,138 @@ TEST_F(FrameArchiveTest, TreeStyleRescansOnlyWhenItChangesAndAnArchiveWasOpened)
     EXPECT_TRUE(Find({wxT("Unknown(0)")}).IsOk());
     Command(CMainFrame::ID_MENU_TREE_DIRECTORY);
     EXPECT_TRUE(Find({wxT("Sound"), wxT("b.WAV")}).IsOk());
+}
+
+// --- File dialog patterns ----------------------------------------------------
+
+// GTK's own file filter, the one the toolkit's file dialogs fill, reached
+// through the GTK library the toolkit has loaded (the build has no GTK headers).
+class CGtkFilter {
+public:
+    explicit CGtkFilter(const std::string& patterns)
+    {
+        if (!Available())
+            return;
+        filter = Api().sink(Api().create());
+        size_t start = 0;
+        for (;;) {   // as the toolkit does: one rule per ";"-separated pattern
+            const size_t end = patterns.find(';', start);
+            Api().addPattern(filter, patterns.substr(start, end == std::string::npos ? end : end - start).c_str());
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+    }
+    ~CGtkFilter()
+    {
+        if (filter)
+            Api().unref(filter);
+    }
+    static bool Available() { return Api().create && Api().addPattern && Api().filter && Api().sink && Api().unref; }
+    bool Lists(const std::string& name) const
+    {
+        Info_t info = {4 /* GTK_FILE_FILTER_DISPLAY_NAME */, nullptr, nullptr, name.c_str(), nullptr};
+        return Api().filter(filter, &info) != 0;
+    }
+
+private:
+    struct Info_t {
+        int contains;
+        const char* filename;
+        const char* uri;
+        const char* displayName;
+        const char* mimeType;
+    };
+    struct Api_t {
+        void* (*create)() = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gtk_file_filter_new"));
+        void (*addPattern)(void*, const char*) =
+            reinterpret_cast<void (*)(void*, const char*)>(dlsym(RTLD_DEFAULT, "gtk_file_filter_add_pattern"));
+        int (*filter)(void*, const Info_t*) =
+            reinterpret_cast<int (*)(void*, const Info_t*)>(dlsym(RTLD_DEFAULT, "gtk_file_filter_filter"));
+        void* (*sink)(void*) = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_ref_sink"));
+        void (*unref)(void*) = reinterpret_cast<void (*)(void*)>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    };
+    static const Api_t& Api()
+    {
+        static const Api_t api;
+        return api;
+    }
+    void* filter = nullptr;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class DialogWildcardTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DialogWildcardTest, TheToolkitListsEveryCaseAndNamesWithoutADotUnderTheSameTexts)
+{
+    if (!CGtkFilter::Available())
+        GTEST_SKIP() << "the toolkit is not built on GTK";
+    const std::string given = GetParam();
+    const std::vector<std::string> before = Split(given, '|');
+    const std::vector<std::string> after = Split(CWxUserPrompt::ToolkitWildcard(given), '|');
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); i += 2) {
+        EXPECT_EQ(after[i], before[i]);   // the label the user reads
+        const std::vector<std::string> patterns = Split(before[i + 1], ';');
+        // The toolkit takes a filter's first pattern for the extension it adds.
+        EXPECT_EQ(Split(after[i + 1], ';')[0], patterns[0]);
+        const CGtkFilter filter(after[i + 1]);
+        for (const std::string& pattern : patterns) {
+            if (pattern == "*.*") {
+                for (const char* name : {"noext", "a.b", "(listfile)", "DATA.MPQ"})
+                    EXPECT_TRUE(filter.Lists(name)) << before[i] << " hides " << name;
+                continue;
+            }
+            ASSERT_EQ(pattern.compare(0, 2, "*."), 0);
+            const std::string suffix = pattern.substr(1);
+            std::string mixed = suffix;
+            mixed[1] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[1])));
+            for (const std::string& name : {"a" + suffix, "DATA" + Upper(suffix), "b" + mixed})
+                EXPECT_TRUE(filter.Lists(name)) << before[i] << " hides " << name;
+            EXPECT_FALSE(filter.Lists("a" + suffix + "z")) << before[i];
+            EXPECT_FALSE(filter.Lists("noext")) << before[i];
+        }
+    }
+}
+
+// Every wildcard the program's dialogs offer.
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogWildcardTest,
+                         ::testing::Values("Configration Files (*.mpq)|*.mpq|All Files (*.*)|*.*",
+                                           "All Files (*.*)|*.*",
+                                           "DBC Files (*.dbc)|*.dbc|All Files (*.*)|*.*",
+                                           "WDB Files (*.wdb)|*.wdb|All Files (*.*)|*.*",
+                                           "BLP Files (*.blp)|*.blp|All Files (*.*)|*.*",
+                                           "Wave Files (*.wav;*.mp3)|*.wav;*.mp3|All Files (*.*)|*.*",
+                                           "DBC Configuration Files (*.xml)|*.xml|All Files (*.*)|*.*",
+                                           "Text Files (*.txt)|*.txt", "PNG Files (*.png)|*.png",
+                                           ".X Files (*.x)|*.x"));
+
+TEST(DialogWildcard, EachPatternIsFollowedByOneForEveryCase)
+{
+    EXPECT_EQ(CWxUserPrompt::ToolkitWildcard("Configration Files (*.mpq)|*.mpq|All Files (*.*)|*.*"),
+              "Configration Files (*.mpq)|*.mpq;*.[mM][pP][qQ]|All Files (*.*)|*.*;*");
+    EXPECT_EQ(CWxUserPrompt::ToolkitWildcard("Wave Files (*.wav;*.mp3)|*.wav;*.mp3"),
+              "Wave Files (*.wav;*.mp3)|*.wav;*.[wW][aA][vV];*.mp3;*.[mM][pP]3");
+    EXPECT_EQ(CWxUserPrompt::ToolkitWildcard("Any (*)|*"), "Any (*)|*");
 }
 
 } // namespace
