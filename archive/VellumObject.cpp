@@ -92,6 +92,35 @@ std::string ArchiveErrorText(DWORD code)
     }
 }
 
+// Whether path may be replaced by another file: not when it is a file the
+// user may not write. access() answers for the user the program runs as, and
+// a file without any write bit counts as read-only also for root, who may
+// write anything, so a file marked read-only is never replaced. replaced gets
+// the file's state, or a mode of 0 when there is no file.
+bool MayReplace(const std::string& path, struct stat& replaced)
+{
+    if (::lstat(path.c_str(), &replaced) != 0) {
+        replaced = {};
+        return true;
+    }
+    return (replaced.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Gives the finished file that replaces another the permission bits of the
+// one it replaces (and its owner and group where the system allows), or
+// those a new file would get; mkstemp made it private.
+bool TakeOverMode(const std::string& path, const struct stat& replaced)
+{
+    if (replaced.st_mode == 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return ::chmod(path.c_str(), 0666 & ~mask) == 0;
+    }
+    if (::chown(path.c_str(), replaced.st_uid, replaced.st_gid) != 0)
+        (void)::chown(path.c_str(), static_cast<uid_t>(-1), replaced.st_gid);   // the group at least, if it is ours
+    return ::chmod(path.c_str(), replaced.st_mode & 0777) == 0;
+}
+
 } // namespace
 
 CVellumObject::~CVellumObject()
@@ -250,16 +279,16 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
     std::string pattern = localPath + ".partXXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
+    struct stat replaced;
+    if (!MayReplace(localPath, replaced))
+        return -1;
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0)
         return -1;
-    // mkstemp makes the file private; give it the mode a new file would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     const std::string temporary(buffer.data());
-    if (ExtractFile(name, temporary) != 0 || std::rename(temporary.c_str(), localPath.c_str()) != 0) {
+    if (ExtractFile(name, temporary) != 0 || !TakeOverMode(temporary, replaced) ||
+        std::rename(temporary.c_str(), localPath.c_str()) != 0) {
         std::remove(temporary.c_str());
         return -1;
     }

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -226,6 +229,51 @@ TEST_F(ArchiveTest, ExtractingOverALinkOrADeviceNeverReplacesIt)
     EXPECT_EQ(0, archive.ExtractFileReplacing("README", "/dev/null"));
     EXPECT_EQ(-1, archive.ExtractFileReplacing("no\\such.file", "/dev/null"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(ArchiveTest, ExtractingOverAFileKeepsItsModeAndRefusesAReadOnlyOne)
+{
+    CVellumObject archive;
+    ASSERT_EQ(0, archive.Open(path));
+    for (const mode_t mode : {0600, 0640, 0755, 0200}) {
+        const std::string target = dir.Write("kept.txt", "old");
+        ASSERT_EQ(0, ::chmod(target.c_str(), mode));
+        ASSERT_EQ(0, archive.ExtractFileReplacing("README", target)) << std::oct << mode;
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << mode;
+        if (mode & S_IRUSR) {
+            EXPECT_EQ(ReadFileBytes(target), "no dot");
+        }
+    }
+    // A read-only file is left as it is, by every user, root too.
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        const std::string target = dir.Write("readonly.txt", "keep me");
+        ASSERT_EQ(0, ::chmod(target.c_str(), mode));
+        EXPECT_EQ(-1, archive.ExtractFileReplacing("README", target)) << std::oct << mode;
+        EXPECT_EQ(ModeOf(target), mode);
+        ASSERT_EQ(0, ::chmod(target.c_str(), 0600));
+        EXPECT_EQ(ReadFileBytes(target), "keep me");
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(ArchiveTest, ExtractingOverAFileTheUserMayNotWriteIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file that has a write bit";
+    CVellumObject archive;
+    ASSERT_EQ(0, archive.Open(path));
+    // Others may write it; its owner may not.
+    const std::string target = dir.Write("others.txt", "keep me");
+    ASSERT_EQ(0, ::chmod(target.c_str(), 0466));
+    EXPECT_EQ(-1, archive.ExtractFileReplacing("README", target));
+    EXPECT_EQ(ReadFileBytes(target), "keep me");
 }
 
 TEST(ArchiveBadInput, NonArchivesAndTruncatedArchivesDoNotOpen)

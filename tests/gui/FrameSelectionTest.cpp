@@ -4,6 +4,8 @@
 #include "NotebookInfoPanel.h"
 #include "DumpTextView.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -136,6 +138,26 @@ TEST_F(FrameSelectionTest, AFailedExportReportsAndLeavesAnExistingFileAsItWas)
     EXPECT_EQ(ReadFileBytes(out), "precious");
     for (const auto& entry : std::filesystem::directory_iterator(work.Path()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST_F(FrameSelectionTest, ExportKeepsTheModeOfTheFileItReplacesAndRefusesAReadOnlyOne)
+{
+    Select(Find({wxT("Dir"), wxT("small.bin")}));
+    const std::string mine = work.Write("private.bin", "old");
+    ASSERT_EQ(0, ::chmod(mine.c_str(), 0600));
+    prompt.files.push_back(mine);
+    frame->ExportItem(frame->CurrentItem());
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(ReadFileBytes(mine), std::string(20, 'A'));
+    EXPECT_EQ(std::filesystem::status(mine).permissions(), std::filesystem::perms(0600));
+
+    const std::string locked = work.Write("locked.bin", "precious");
+    ASSERT_EQ(0, ::chmod(locked.c_str(), 0444));
+    prompt.files.push_back(locked);
+    frame->ExportItem(frame->CurrentItem());
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Export data failed."}));
+    EXPECT_EQ(ReadFileBytes(locked), "precious");
+    EXPECT_EQ(std::filesystem::status(locked).permissions(), std::filesystem::perms(0444));
 }
 
 TEST_F(FrameSelectionTest, DumpFileShowsALooseFileAndReportsOneThatCannotBeOpened)
