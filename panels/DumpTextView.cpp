@@ -10,7 +10,12 @@
 
 namespace {
 enum { ID_COPY = wxID_COPY, ID_SELECT_ALL = wxID_SELECTALL };
+
+bool IsPlain(char c)
+{
+    return c >= 0x20 && c < 0x7F;
 }
+} // namespace
 
 CDumpTextView::CDumpTextView(wxWindow* parent, wxWindowID id)
     : wxHVScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL | wxSUNKEN_BORDER | wxWANTS_CHARS)
@@ -46,6 +51,13 @@ void CDumpTextView::Measure()
     dc.GetTextExtent(wxT("0123456789ABCDEF"), &width, &height);
     charWidth = std::max<wxCoord>(1, width / 16);
     lineHeight = std::max<wxCoord>(1, height);
+    // Every character is drawn in a cell of its own. Where each printable
+    // character of the font is exactly a cell wide, a run of them drawn at
+    // once lands there too, and is much quicker to draw than one by one.
+    wxString printable;
+    for (int c = 0x20; c < 0x7F; ++c)
+        printable += static_cast<wxChar>(c);
+    plainRunsFit = dc.GetTextExtent(printable).GetWidth() == charWidth * static_cast<wxCoord>(printable.length());
 }
 
 void CDumpTextView::SetText(std::string newText)
@@ -97,6 +109,11 @@ size_t CDumpTextView::LineAt(int y) const
 void CDumpTextView::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    PaintLines(dc);
+}
+
+void CDumpTextView::PaintLines(wxDC& dc)
+{
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     dc.SetFont(GetFont());
@@ -106,6 +123,7 @@ void CDumpTextView::OnPaint(wxPaintEvent&)
     const size_t firstColumn = GetVisibleColumnsBegin();
     const size_t lo = std::min(anchor, selectionEnd), hi = anchor == std::string::npos ? 0 : std::max(anchor, selectionEnd);
     const wxSize size = GetClientSize();
+    const size_t columns = static_cast<size_t>(size.GetWidth() / charWidth) + 1;
     for (size_t row = GetVisibleRowsBegin(); row < GetVisibleRowsEnd() && row < lineStarts.size(); ++row) {
         const int y = static_cast<int>(row - GetVisibleRowsBegin()) * lineHeight;
         const std::string line = Line(row);
@@ -116,9 +134,34 @@ void CDumpTextView::OnPaint(wxPaintEvent&)
             dc.DrawRectangle(0, y, size.GetWidth(), lineHeight);
         }
         dc.SetTextForeground(selected ? highlightText : normal);
-        if (firstColumn < line.size())
-            dc.DrawText(wxString::FromAscii(line.c_str() + firstColumn), 0, y);
+        const size_t end = std::min(line.size(), firstColumn + columns);
+        for (size_t column = firstColumn; column < end;) {
+            const int x = static_cast<int>(column - firstColumn) * charWidth;
+            size_t runEnd = column;
+            while (runEnd < end && IsPlain(line[runEnd]))
+                ++runEnd;
+            if (runEnd == column) {
+                DrawPicture(dc, x, y);
+                ++column;
+            } else if (plainRunsFit) {
+                dc.DrawText(wxString::FromAscii(line.substr(column, runEnd - column).c_str()), x, y);
+                column = runEnd;
+            } else {
+                for (; column < runEnd; ++column)
+                    dc.DrawText(wxString(static_cast<wxChar>(line[column])),
+                                static_cast<int>(column - firstColumn) * charWidth, y);
+            }
+        }
     }
+}
+
+void CDumpTextView::DrawPicture(wxDC& dc, int x, int y) const
+{
+    // 0x7F (and any other byte without a printable form) has no picture in
+    // the font, which draws a box of another width for it: it gets the
+    // picture of the old PC character set instead, kept to its own cell.
+    wxDCClipper clip(dc, x, y, charWidth, lineHeight);
+    dc.DrawText(wxString(wxUniChar(0x2302)), x, y);
 }
 
 void CDumpTextView::Select(size_t from, size_t to)

@@ -4,6 +4,8 @@
 
 #include <wx/vscroll.h>
 
+class wxDC;
+
 // A read-only, fixed-pitch view of a long text that draws only the lines in
 // sight. A dump runs to about five times the size of the file; a general
 // text control lays all of it out at once, which takes seconds for a few
@@ -22,6 +24,12 @@ public:
     void ScrollToStart();
     bool SetFont(const wxFont& font) override;
 
+    // Draws the lines in view, every character in a cell of its own; the
+    // paint handler draws into the window, tests into a bitmap.
+    void PaintLines(wxDC& dc);
+    // The size of one character's cell.
+    wxSize CellSize() const { return wxSize(charWidth, lineHeight); }
+
     // Copies the selected lines (all lines when none is selected) to the clipboard.
     void CopySelection();
     void SelectAll();
@@ -39,6 +47,7 @@ private:
     void OnContextMenu(wxContextMenuEvent& event);
 
     void Measure();
+    void DrawPicture(wxDC& dc, int x, int y) const;
     size_t LineAt(int y) const;
     std::string Line(size_t index) const;
     void Select(size_t anchor, size_t end);
@@ -48,6 +57,7 @@ private:
     size_t widest = 0;
     wxCoord lineHeight = 14;
     wxCoord charWidth = 8;
+    bool plainRunsFit = false;
     // Selected lines, from anchor to end in either order; none while anchor is npos.
     size_t anchor = std::string::npos;
     size_t selectionEnd = std::string::npos;

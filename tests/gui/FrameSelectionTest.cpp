@@ -4,6 +4,9 @@
 #include "NotebookInfoPanel.h"
 #include "DumpTextView.h"
 
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -193,6 +196,49 @@ TEST_F(FrameSelectionTest, DumpFileShowsThePickedFileWithoutDumpingTheTreesEntry
     EXPECT_EQ(Data()->NameLabel(), wxString(loose));
     EXPECT_TRUE(Data()->DumpText().StartsWith(wxT("000000   70 69 63 6B 65 64")));
     EXPECT_EQ(frame->CurrentItem(), selected);
+}
+
+TEST_F(FrameSelectionTest, EveryCharacterOfTheTextColumnIsDrawnInItsOwnCell)
+{
+    // Two lines whose text columns differ only in their first character:
+    // 0x7F, which fonts have no picture for, and ".".
+    std::string bytes = "\x7F" + std::string(15, 'Z') + "." + std::string(15, 'Z');
+    bytes[9] = bytes[25] = 'W';   // a wide letter after the column's middle gap
+    prompt.files.push_back(work.Write("del.bin", bytes));
+    Command(CMainFrame::ID_MENU_DUMP_FILE);
+    const std::string text(Data()->DumpText().mb_str());
+    const size_t first = text.find('\n') - 17;   // the text column: 8 characters, a gap, 8 characters
+
+    // The page's own font, and a proportional one whose letters differ in width.
+    const wxFont proportional(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+    for (const wxFont& font : {Data()->View()->GetFont(), proportional}) {
+        // Drawn into a picture, on a view wide enough for whole lines.
+        wxFrame window(nullptr, wxID_ANY, wxEmptyString);
+        auto* view = new CDumpTextView(&window, wxID_ANY);
+        view->SetFont(font);
+        const wxSize cell = view->CellSize();
+        view->SetSize(100 * cell.x, 4 * cell.y);
+        view->SetText(text);
+        wxBitmap picture(view->GetClientSize());
+        {
+            wxMemoryDC dc(picture);
+            view->PaintLines(dc);
+        }
+        const wxImage image = picture.ConvertToImage();
+        auto cellPixels = [&](size_t row, size_t column) {
+            const wxImage part = image.GetSubImage(
+                wxRect(static_cast<int>(column) * cell.x, static_cast<int>(row) * cell.y, cell.x, cell.y));
+            return std::string(reinterpret_cast<const char*>(part.GetData()), cell.x * cell.y * 3);
+        };
+        const std::string name(font.GetFaceName().mb_str());
+        EXPECT_NE(cellPixels(0, first), cellPixels(3, 0)) << name << ": 0x7F is drawn as something";
+        EXPECT_NE(cellPixels(0, first), cellPixels(1, first)) << name;
+        for (size_t column = first + 1; column < first + 17; ++column)
+            EXPECT_EQ(cellPixels(0, column), cellPixels(1, column)) << name << ": column " << column - first;
+        // So do the offset and the hex values ("5A" for the second byte of both lines).
+        for (const size_t column : {0, 12, 13})
+            EXPECT_EQ(cellPixels(0, column), cellPixels(1, column)) << name << ": column " << column;
+    }
 }
 
 TEST_F(FrameSelectionTest, AfterADumpTheFirstLineIsInViewAndLinesCanBeCopied)
