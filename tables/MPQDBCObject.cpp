@@ -55,6 +55,8 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
     const int64_t recordSize = header.recordSize;
     const int64_t fieldWidth = fieldCount != 0 ? recordSize / fieldCount : 0;
     if (fields == nullptr && fieldCount != 0 && fieldWidth != 4) {
+        // No grid for this table: the previous table's rows may not stay under its name.
+        panel->SetColumns(0, nullptr);
         if (prompt)
             prompt->ShowMessage("DBC Field NOT defined && FieldSize != 4.");
         return 0;

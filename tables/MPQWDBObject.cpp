@@ -18,6 +18,8 @@ int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
         return 0;
     const DBCField::FieldMap* fields = fieldManager.Find(TableName());
     if (fields == nullptr) {
+        // No grid for this file: the previous file's rows may not stay under its name.
+        panel->SetColumns(DBCField::FieldMap());
         if (prompt)
             prompt->ShowMessage("WDB field is NOT defined.");
         return 0;

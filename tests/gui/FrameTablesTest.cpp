@@ -112,6 +112,40 @@ TEST_F(FrameTablesTest, OtherSuffixesHaveNoViewerAndUnsafeNamesAreRefused)
     EXPECT_FALSE(std::filesystem::exists("escape.dbc"));
 }
 
+TEST_F(FrameTablesTest, ATableShownWithoutAGridLeavesNoRowsOfThePreviousOneUnderItsName)
+{
+    Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
+    ASSERT_NE(DBC(), nullptr);
+    // One byte wide fields and no definition: no grid for this table.
+    const std::string bytes = work.Write("Bytes.dbc", CDbcBuilder(2, 2).Record().Byte(1).Byte(2).Bytes());
+    prompt.files.push_back(bytes);
+    Command(CMainFrame::ID_MENU_PARSE_DBC);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"DBC Field NOT defined && FieldSize != 4."}));
+    EXPECT_EQ(DBC()->NameLabel(), wxString(bytes));
+    DBC()->SyncGrid();
+    EXPECT_EQ(DBC()->Grid()->GetNumberRows(), 0);
+    EXPECT_EQ(DBC()->Grid()->GetNumberCols(), 0);
+    const std::string out = work / "saved.txt";
+    prompt.files.push_back(out);
+    wxCommandEvent click(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
+    DBC()->ProcessWindowEvent(click);
+    EXPECT_EQ(ReadFileBytes(out), "");
+
+    LoadDefinitions({{"first.wdb", "", {{0, "integer", "Id"}}}});
+    CWdbBuilder cache("WMOB", 12340, "enUS", 4, 7);
+    cache.Int(1).Int(2);
+    prompt.files.push_back(work.Write("first.wdb", cache.Bytes()));
+    Command(CMainFrame::ID_MENU_PARSE_WDB);
+    WDB()->SyncGrid();
+    ASSERT_GT(WDB()->Grid()->GetNumberRows(), 0);
+    prompt.files.push_back(work.Write("undefined.wdb", cache.Bytes()));
+    Command(CMainFrame::ID_MENU_PARSE_WDB);
+    EXPECT_EQ(prompt.messages.back(), "WDB field is NOT defined.");
+    WDB()->SyncGrid();
+    EXPECT_EQ(WDB()->Grid()->GetNumberRows(), 0);
+    EXPECT_EQ(WDB()->Grid()->GetNumberCols(), 0);
+}
+
 TEST_F(FrameTablesTest, WithoutACacheFolderExtractionFails)
 {
     std::filesystem::remove("cache");

@@ -59,16 +59,19 @@ TEST(DbcWalk, UndefinedColumnsReadFourBytesWhateverTheWidth)
     EXPECT_EQ(run.Row(2)[0], "16");
 }
 
-TEST(DbcWalk, WithoutDefinitionAndWidthNotFourShowsTheMessageAndNoGrid)
+TEST(DbcWalk, WithoutDefinitionAndWidthNotFourShowsTheMessageAndAnEmptyGrid)
 {
     TableRun run;
-    run.grid.SetColumns(2, nullptr);   // an earlier table stays on the page
+    run.grid.SetColumns(2, nullptr);   // an earlier table on the page
     run.grid.AppendRow();
+    run.grid.SetCell(0, 0, "old");
     run.Show("Bytes.dbc", CDbcBuilder(2, 2).Record().Byte(1).Byte(2).Bytes());
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.prompt.messages, std::vector<std::string>{NotDefined});
-    EXPECT_EQ(run.grid.ColumnCount(), 2);
-    EXPECT_EQ(run.grid.RowCount(), 1);
+    // Its rows do not stay under the new table's name, nor go into its saved text.
+    EXPECT_EQ(run.grid.ColumnCount(), 0);
+    EXPECT_EQ(run.grid.RowCount(), 0);
+    EXPECT_EQ(run.Saved(), "");
     EXPECT_EQ(run.grid.HeaderValue(3), "2");   // the header is shown all the same
 }
 

@@ -71,13 +71,18 @@ INSTANTIATE_TEST_SUITE_P(Amounts, AmountSkips,
                                            AmountCase{"minus_one", -1, 4, 0}, AmountCase{"zero", 0, 8, 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(WdbWalk, WithoutDefinitionShowsTheMessage)
+TEST(WdbWalk, WithoutDefinitionShowsTheMessageAndAnEmptyGrid)
 {
     TableRun run;
+    run.grid.SetColumns(2, nullptr);   // an earlier table on the page
+    run.grid.AppendRow();
+    run.grid.SetCell(0, 0, "old");
     run.Show("none.wdb", Cache().Int(1).Bytes());
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.prompt.messages, std::vector<std::string>{"WDB field is NOT defined."});
     EXPECT_EQ(run.grid.ColumnCount(), 0);
+    EXPECT_EQ(run.grid.RowCount(), 0);
+    EXPECT_EQ(run.Saved(), "");
     EXPECT_EQ(run.grid.HeaderValue(0), "WTST");
 }
 
