@@ -84,6 +84,7 @@ int CNotebookM2Panel::LayoutControls()
     top->Add(buttons, 0, wxEXPAND);
 
     SetSizer(top);
+    toXButton->Enable(false);   // nothing to export until a model is loaded
     Layout();
     Refresh();
     Update();
@@ -105,12 +106,14 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
 {
     if (model.Init(Widen(dataDir), true) == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
         ShowModelInfo();
+        toXButton->Enable(true);
         return 0;
     }
     // A failed load can leave the new model beside the previous skin, or the
     // previous model under the new name; neither may be exported as this one.
     model = CModelObject();
     ShowModelInfo();
+    toXButton->Enable(false);
     if (CUserPrompt* prompt = Prompt())
         prompt->ShowMessage("Model load failed.");
     return -1;
@@ -143,10 +146,16 @@ void CNotebookM2Panel::ShowModelInfo()
     Fill(textureList, {wxT("#"), wxT("Type"), wxT("Flags"), wxT("File name")}, textures);
 }
 
+bool CNotebookM2Panel::ToXEnabled() const
+{
+    return toXButton->IsEnabled();
+}
+
 void CNotebookM2Panel::OnToXFile(wxCommandEvent& event)
 {
     CUserPrompt* prompt = Prompt();
-    if (prompt != nullptr) {
+    // Without a loaded model there is nothing to write (the button is off then).
+    if (prompt != nullptr && toXButton->IsEnabled()) {
         CUserPrompt::FileDialog_t dialog;
         dialog.message = "Save .x file...";
         dialog.defaultFile = WxText::FromWx(WxText::AfterLastSeparator(nameLabel->GetLabelText()) + wxT(".x"));

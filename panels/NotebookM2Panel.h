@@ -37,6 +37,7 @@ public:
     wxListCtrl* SkinList() const { return skinList; }
     wxListCtrl* TextureList() const { return textureList; }
     wxString NameLabel() const;
+    bool ToXEnabled() const;
 
 private:
     // Fills the three lists from what the model object loaded (empties them

@@ -162,30 +162,35 @@ TEST_F(ModelPageTest, AfterAFailedLoadThePreviousModelIsNotExportedUnderTheNewNa
     EXPECT_EQ(Page()->HeaderList()->GetItemCount(), 0);
     EXPECT_EQ(Page()->TextureList()->GetItemCount(), 0);
 
+    // Nothing is loaded: "To &X .." is off and writes nothing.
+    EXPECT_FALSE(Page()->ToXEnabled());
     const std::string out = work / "export/lonely.x";
+    const size_t dialogs = prompt.dialogs.size();
     ToX(out);
-    EXPECT_EQ(prompt.dialogs.back().defaultFile, "Lonely.m2.x");
-    const std::string x = ReadFileBytes(out);
-    EXPECT_EQ(x.rfind("xof 0303txt 0032\n", 0), 0u);
-    EXPECT_EQ(Count(x, "Mesh {"), 0u);
-    EXPECT_EQ(Count(x, "Material"), 0u);
+    EXPECT_EQ(prompt.dialogs.size(), dialogs);
+    EXPECT_FALSE(fs::exists(out));
 
     // A good model afterwards loads and exports as before.
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
+    EXPECT_TRUE(Page()->ToXEnabled());
     ToX(out);
     EXPECT_EQ(Count(ReadFileBytes(out), "Mesh {"), 2u);
     EXPECT_EQ(prompt.messages.size(), 1u);
 }
 
-TEST_F(ModelPageTest, ToXBeforeAnyModelExportsTheEmptyModel)
+TEST_F(ModelPageTest, ToXIsOffUntilAModelIsLoaded)
 {
     frame->Panels().ShowPanel(PT_M2, true);
     ASSERT_NE(Page(), nullptr);
+    EXPECT_FALSE(Page()->ToXEnabled());
     const std::string out = work / "export/empty.x";
     ToX(out);
-    EXPECT_EQ(prompt.dialogs.back().defaultFile, ".x");
+    EXPECT_TRUE(prompt.dialogs.empty());
     EXPECT_TRUE(prompt.messages.empty());
-    EXPECT_EQ(ReadFileBytes(out), "xof 0303txt 0032\n");
+    EXPECT_FALSE(fs::exists(out));
+
+    Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
+    EXPECT_TRUE(Page()->ToXEnabled());
 }
 
 TEST_F(ModelPageTest, OnlyTheM2SuffixHasTheModelViewer)
