@@ -137,6 +137,9 @@ int CMainFrame::ShowWDBFile(const std::string& path)
 int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
     CMPQBLPObject object;
+    // The PNG is only for showing: it goes into the cache, never beside a
+    // loose texture in the user's folder.
+    object.SetPngFolder(CacheDirectory);
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
     CNotebookPanel* panel = panelManager.ShowPanel(PT_BLP, true);

@@ -2,6 +2,7 @@
 
 #include "BLP2PNGObject.h"
 #include "MediaSinks.h"
+#include "PathGuard.h"
 
 #include <cstdio>
 
@@ -21,13 +22,18 @@ int CMPQBLPObject::Open(const std::string& path, bool deleteFile)
 
 void CMPQBLPObject::Close()
 {
-    if (deleteOnClose && !pngPath.empty())
+    // A PNG in the folder given for it only serves the page, which keeps the
+    // decoded picture.
+    if ((deleteOnClose || !pngFolder.empty()) && !pngPath.empty())
         std::remove(pngPath.c_str());
 }
 
 int CMPQBLPObject::ShowImage()
 {
-    pngPath = localPath + ".png";
+    const std::string plain = PathGuard::PlainName(localPath);
+    if (!pngFolder.empty() && !PathGuard::IsSafeFileName(plain))
+        return -1;
+    pngPath = pngFolder.empty() ? localPath + ".png" : pngFolder + plain + ".png";
     CBLP2PNGObject converter;
     if (converter.Convert(localPath, pngPath) != 0)
         return -1;

@@ -217,9 +217,11 @@ TEST_F(TexturePageTest, BeforeAnyTextureTheMenuIsOfferedAndSavingFails)
     EXPECT_FALSE(fs::exists(out));
 }
 
-TEST_F(TexturePageTest, ALooseTextureKeepsItsPngBesideIt)
+TEST_F(TexturePageTest, ALooseTextureIsConvertedInTheCacheAndNothingIsWrittenBesideIt)
 {
-    const std::string loose = work.Write("a.blp", Bytes(SmallTexture()));
+    fs::create_directory(work / "mine");
+    const std::string loose = work.Write("mine/a.blp", Bytes(SmallTexture()));
+    const std::string own = work.Write("mine/a.blp.png", "the user's own file");
     OpenLoose(loose);
     ASSERT_EQ(prompt.dialogs.size(), 1u);
     EXPECT_EQ(prompt.dialogs[0].message, "Open BLP file...");
@@ -228,14 +230,18 @@ TEST_F(TexturePageTest, ALooseTextureKeepsItsPngBesideIt)
     ASSERT_NE(Page(), nullptr);
     EXPECT_EQ(Page()->NameLabel(), wxString(loose));
     EXPECT_TRUE(IsTestPicture(Canvas()->Bitmap().ConvertToImage()));
-    EXPECT_TRUE(fs::exists(loose));
-    EXPECT_TRUE(IsTestPicture(PngFile(loose + ".png")));
     EXPECT_TRUE(prompt.messages.empty());
+    // The folder holds what it held; the cache is left empty.
+    EXPECT_TRUE(fs::exists(loose));
+    EXPECT_EQ(ReadFileBytes(own), "the user's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(work / "mine"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(fs::is_empty("cache"));
 
-    // The default name of a saved copy comes from the PNG beside the texture.
+    // A saved copy is offered under the texture's name with ".png".
     prompt.files.push_back(work / "copy.png");
     SaveTo();
     EXPECT_EQ(prompt.dialogs.back().defaultFile, "a.blp.png");
+    EXPECT_TRUE(IsTestPicture(PngFile(work / "copy.png")));
 }
 
 struct BadTexture_t {
@@ -259,6 +265,7 @@ TEST_P(BadTextureTest, FromDiskFailsWithAMessageAndLeavesThePageEmpty)
     OpenLoose(bad);
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Parse BLP file failed."}));
     EXPECT_FALSE(fs::exists(bad + ".png"));
+    EXPECT_TRUE(fs::is_empty("cache"));
     EXPECT_TRUE(fs::exists(bad));
     // The name strip shows the bad file, so the picture of the good one goes.
     EXPECT_EQ(Page()->NameLabel(), wxString(bad));

@@ -158,6 +158,28 @@ TEST(FileObjects, LooseTextureKeepsItsPngBeside)
     EXPECT_TRUE(Exists(blp + ".png"));
 }
 
+TEST(FileObjects, WithAPngFolderTheTextureConvertsThereAndLeavesNothingBehind)
+{
+    CTempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_directory(dir / "cache");
+    const std::string blp = WriteBlp(dir, "folder/a.blp");
+    const std::string mine = dir.Write("folder/a.blp.png", "the user's own file");
+    CImageRecorder page;
+    {
+        CMPQBLPObject texture;
+        texture.SetPngFolder(dir / "cache/");
+        ASSERT_EQ(texture.Open(blp, false), 0);
+        texture.Attach(&page);
+        ASSERT_EQ(texture.ShowImage(), 0);
+        EXPECT_EQ(page.loaded, dir / "cache/a.blp.png");
+        EXPECT_TRUE(page.existed);
+    }
+    EXPECT_TRUE(Exists(blp));
+    EXPECT_EQ(ReadFileBytes(mine), "the user's own file");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "cache"));
+}
+
 TEST(FileObjects, RejectedTextureOrPageFailureGivesMinusOne)
 {
     CTempDir dir;
