@@ -15,6 +15,7 @@
 
 #include "DSMP3Object.h"
 #include "DSWaveObject.h"
+#include "UserPrompt.h"
 #include "WxText.h"
 
 namespace {
@@ -202,10 +203,21 @@ int CNotebookWavePanel::LoadWith(bool mp3)
     }
     sound->SetVolume(LibraryVolume());
     ShowFormat();
+    // The sound is read and shown even when it cannot be heard: the page
+    // says why, and a later "&Play" tries again.
+    StartPlaying();
+    return 0;
+}
+
+int CNotebookWavePanel::StartPlaying()
+{
     StartTimer();
     const int result = sound->Play();
-    if (result != 0)
+    if (result != 0) {
         timer.Stop();
+        if (CUserPrompt* prompt = Prompt())
+            prompt->ShowMessage("Play sound failed.\n" + sound->LastError());
+    }
     return result;
 }
 
@@ -275,9 +287,7 @@ void CNotebookWavePanel::OnPlay(wxCommandEvent& event)
         // now, so reading it again would lose the sound.
         sound->Stop();
         positionSlider->SetValue(0);
-        StartTimer();
-        if (sound->Play() != 0)
-            timer.Stop();
+        StartPlaying();
     } else {
         LoadSound(path, deleteOnClose);
     }
@@ -291,8 +301,7 @@ void CNotebookWavePanel::OnPause(wxCommandEvent& event)
             timer.Stop();
             sound->Pause();
         } else {
-            StartTimer();
-            sound->Play();
+            StartPlaying();
         }
     }
     event.Skip();

@@ -45,7 +45,8 @@ public:
     virtual void OnVolumeChanged(wxCommandEvent& event);
     virtual void OnTimer(wxTimerEvent& event);
 
-    // Makes the file the current sound and starts playing it; 0 on success.
+    // Makes the file the current sound and starts playing it; 0 when it was
+    // read (also when no audio device plays it: the page says so).
     int LoadSound(const std::string& path, bool deleteOnClose) override;
 
     // For tests.
@@ -73,6 +74,9 @@ private:
     void ReleaseSound();
     int DeleteTempFile(const std::string& newPath);
     void StartTimer();
+    // Plays the loaded sound and follows it with the timer; a sound that
+    // cannot be played is reported with the library's reason.
+    int StartPlaying();
     void StopSound();
     long LibraryVolume() const;
 

@@ -572,6 +572,42 @@ TEST_F(SoundPageTest, LooseSoundsOpenFromDiskAndStayWhereTheyAre)
     EXPECT_EQ(Page()->Sound(), nullptr);
 }
 
+TEST_F(SoundPageTest, WithoutAnAudioDeviceTheSoundIsShownAndThePageSaysWhyItIsSilent)
+{
+    struct CDummyAgain {
+        ~CDummyAgain() { UseDummyAudio(); }
+    } restore;
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const std::string silent = "Play sound failed.\nno audio device: ";
+
+    Activate(Find({wxT("Sound"), wxT("Tone.wav")}));
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].substr(0, silent.size()), silent);
+    EXPECT_GT(prompt.messages[0].size(), silent.size()) << "the library's reason";
+    ASSERT_NE(Page()->Sound(), nullptr);
+    EXPECT_EQ(Page()->FormatValue(0), wxT("PCM"));
+    EXPECT_EQ(Page()->FormatValue(2), wxT("22050"));
+    EXPECT_EQ(Page()->PositionSlider()->GetMax(), 1200);
+    EXPECT_FALSE(Page()->TimerRunning());
+    EXPECT_TRUE(fs::is_empty("cache"));
+
+    // A loose sound was read too: no "Parse Wave file failed.".
+    const std::string loose = work / "loose.wav";
+    ASSERT_TRUE(SoundFixtures::WriteFile(loose, ToneWav(0.5)));
+    OpenLoose(loose);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[1].substr(0, silent.size()), silent);
+    EXPECT_EQ(Page()->NameLabel(), wxString(loose));
+    EXPECT_EQ(Page()->PositionSlider()->GetMax(), 500);
+
+    // "&Play" tries again and says so again.
+    wxCommandEvent play(wxEVT_BUTTON, CNotebookWavePanel::ID_PLAY);
+    Page()->ProcessWindowEvent(play);
+    EXPECT_EQ(prompt.messages.size(), 3u);
+    EXPECT_FALSE(Page()->TimerRunning());
+}
+
 TEST_F(SoundPageTest, ARealGameSoundFromARealArchive)
 {
     VELLUM_REQUIRE_REALDATA();
