@@ -102,8 +102,10 @@ int CDBCFieldDialog::ShowFields(const wxString& tableName)
 
 void CDBCFieldDialog::OnClose(wxCloseEvent& event)
 {
-    // Hidden, never destroyed: the main window shows it again later.
+    // Hidden, never destroyed: the main window shows it again later. The
+    // dialog's own handling after this only hides a modeless dialog too.
     Hide();
+    event.Skip();
 }
 
 void CDBCFieldDialog::OnTableSelected(wxCommandEvent& event)

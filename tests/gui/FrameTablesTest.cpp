@@ -235,6 +235,28 @@ TEST_F(FrameTablesTest, TheFieldDialogListsTablesAndSwitchesThemOff)
     EXPECT_EQ(dialog->FieldList()->GetItemCount(), 0);
 }
 
+TEST_F(FrameTablesTest, TheFieldDialogsCloseHandlerHidesItAndPassesTheEventOn)
+{
+    Command(CMainFrame::ID_MENU_VIEW_FIELD_CONFIG);
+    CDBCFieldDialog* dialog = frame->FieldDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsShown());
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW, dialog->GetId());
+    close.SetEventObject(dialog);
+    close.SetCanVeto(true);
+    dialog->OnClose(close);
+    EXPECT_TRUE(close.GetSkipped());
+    EXPECT_FALSE(dialog->IsShown());
+
+    // Through the toolkit, with its own handling after ours: still only hidden.
+    Command(CMainFrame::ID_MENU_VIEW_FIELD_CONFIG);
+    ASSERT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->Close());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsBeingDeleted());
+    EXPECT_EQ(frame->FieldDialog(), dialog);
+}
+
 TEST_F(FrameTablesTest, AFailedDefinitionLoadIsReported)
 {
     prompt.files.push_back(work.Write("bad.xml", "<Other/>"));
