@@ -48,6 +48,7 @@ void CM2Object::Clear()
     cameraLookup.Clear();
     ribbons.Clear();
     particles.Clear();
+    boneKeys.Clear();
 }
 
 // Nothing in the file is validated; what a damaged file does not hold is
@@ -88,5 +89,6 @@ int CM2Object::Read(CModelReader& in)
     cameraLookup.Read(in, h.cameraLookup);
     ribbons.Read(in, h.ribbons);
     particles.Read(in, h.particles);
+    boneKeys.Read(in, bones.Items(), animations.Items());
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "BoneKeys.h"
 #include "M2SubStruct.h"
 #include "TexFileName.h"
 
@@ -51,6 +52,8 @@ public:
     const std::vector<base_t<unsigned short>>& CameraLookup() const { return cameraLookup.Items(); }
     const std::vector<M2::Ribbon_t>& Ribbons() const { return ribbons.Items(); }
     const std::vector<M2::Particle_t>& Particles() const { return particles.Items(); }
+    // The bones' animation keys, one entry per bone.
+    const std::vector<M2::BoneKeys_t>& BoneKeys() const { return boneKeys.Items(); }
 
 private:
     M2::CSubStruct<1, M2::Header_t> header;
@@ -84,4 +87,5 @@ private:
     M2::CSubStruct<29, base_t<unsigned short>> cameraLookup;
     M2::CSubStruct<30, M2::Ribbon_t> ribbons;
     M2::CSubStruct<31, M2::Particle_t> particles;
+    M2::CBoneKeys boneKeys;
 };

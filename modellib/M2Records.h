@@ -76,8 +76,8 @@ struct Vertex_t {
 };
 
 struct Texture_t {
-    uint32_t type = 0;
-    uint32_t flags = 0;            // 0: the file name is stored
+    uint32_t type = 0;             // 0: a file texture; others the game fills in (skins, hair...)
+    uint32_t flags = 0;            // wrapping bits
     uint32_t nameLength = 0;
     uint32_t nameOffset = 0;
     static constexpr uint32_t FileSize = 16;

@@ -1,6 +1,30 @@
 #include "ModelNames.h"
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace ModelNames {
+
+namespace {
+
+// The stored name's part after its last separator; empty when it cannot
+// name a file of its own.
+std::string PlainName(const std::string& storedName)
+{
+    const size_t separator = storedName.find_last_of("\\/");
+    const std::string plain = separator == std::string::npos ? storedName : storedName.substr(separator + 1);
+    if (plain.empty() || plain == "." || plain == "..")
+        return std::string();
+    // A quote would end the .x file's string early (a backslash cannot be
+    // left in a plain name).
+    if (plain.find('"') != std::string::npos)
+        return std::string();
+    return plain;
+}
+
+} // namespace
 
 std::string Narrow(const std::wstring& text)
 {
@@ -31,11 +55,40 @@ bool SkinName(const std::wstring& model, std::wstring& skin)
 
 std::string TextureFileName(const std::string& storedName)
 {
-    const size_t separator = storedName.find_last_of("\\/");
-    const std::string plain = separator == std::string::npos ? storedName : storedName.substr(separator + 1);
-    if (plain.empty() || plain == "." || plain == "..")
-        return std::string();
-    return plain + ".PNG";
+    const std::string plain = PlainName(storedName);
+    return plain.empty() ? plain : plain + ".PNG";
+}
+
+std::string TexturePngName(const std::string& storedName)
+{
+    const std::string plain = PlainName(storedName);
+    if (plain.empty())
+        return plain;
+    const size_t dot = plain.rfind('.');
+    return (dot == std::string::npos || dot == 0 ? plain : plain.substr(0, dot)) + ".png";
+}
+
+// Through the C library's converter rather than the locale: the command-line
+// program runs in the "C" locale, where every character above 127 would fail.
+bool PlatformPath(const std::wstring& path, std::string& encoded)
+{
+    encoded.clear();
+    if (path.empty())
+        return true;
+    iconv_t converter = iconv_open("UTF-8", "WCHAR_T");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::vector<char> out(path.size() * 4 + 4);
+    char* in = reinterpret_cast<char*>(const_cast<wchar_t*>(path.data()));
+    size_t inLeft = path.size() * sizeof(wchar_t);
+    char* to = out.data();
+    size_t outLeft = out.size();
+    const size_t result = iconv(converter, &in, &inLeft, &to, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    encoded.assign(out.data(), to);
+    return true;
 }
 
 std::string Folder(const std::string& path)

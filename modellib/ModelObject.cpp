@@ -1,6 +1,7 @@
 #include "ModelObject.h"
 
 #include "BLPFileObject.h"
+#include "GeometryBuilder.h"
 #include "ModelNames.h"
 #include "XFileObject.h"
 
@@ -87,20 +88,29 @@ int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring
 int CModelObject::ToXFile(const std::wstring& xPath)
 {
     try {
-        const std::string folder = ModelNames::Folder(Narrow(xPath));
-        CXFileObject writer;
-        if (writer.Write(m2, skin, xPath) != 0)
+        std::string path;
+        if (!ModelNames::PlatformPath(xPath, path))
             return -1;
-        for (const std::string& name : m2.TextureFileNames()) {
-            const std::string file = ModelNames::TextureFileName(name);
-            if (file.empty())
-                continue;
-            ExtractBLPFile(archivePath, Widen(name), Widen(folder + file));
+        const std::string folder = ModelNames::Folder(path);
+        Geometry::Model_t geometry;
+        CGeometryBuilder::Build(m2, skin, geometry);
+        CXFileObject writer;
+        if (writer.Write(geometry, xPath) != 0)
+            return -1;
+        for (const Geometry::Texture_t& texture : geometry.textures) {
+            const std::string file = ModelNames::TextureFileName(texture.name);
+            if (!file.empty())
+                ExtractTexture(texture.name, folder + file);
         }
         return 0;
     } catch (...) {
         return -1;
     }
+}
+
+int CModelObject::ExtractTexture(const std::string& blpName, const std::string& pngPath)
+{
+    return ExtractBLPFile(archivePath, Widen(blpName), Widen(pngPath));
 }
 
 int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath)

@@ -40,6 +40,8 @@ private:
     int LoadM2Object(const std::wstring& archive, const std::wstring& model);
     int LoadSkinObject(const std::wstring& archive, const std::wstring& skinName);
     int ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath);
+    // A texture by its stored name into a PNG file at a local (UTF-8) path.
+    int ExtractTexture(const std::string& blpName, const std::string& pngPath);
 
     std::wstring archivePath;
     std::wstring modelName;

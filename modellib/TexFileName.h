@@ -7,8 +7,8 @@
 namespace M2 {
 
 // Sub-structure 11: the texture file names, one entry per texture of table
-// 10 so that position k always belongs to texture k. A texture whose flags
-// are not 0 stores no name; its entry stays empty.
+// 10 so that position k always belongs to texture k. A texture whose name
+// is empty (a length of 0 or 1) or lies outside the file keeps an empty entry.
 class CTexFileName : public CBase {
 public:
     CTexFileName() : CBase(11) {}

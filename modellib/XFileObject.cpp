@@ -1,5 +1,6 @@
 #include "XFileObject.h"
 
+#include "GeometryBuilder.h"
 #include "M2Object.h"
 #include "ModelNames.h"
 #include "SkinObject.h"
@@ -43,61 +44,41 @@ CXFileObject::CXFileObject() = default;
 
 CXFileObject::~CXFileObject() = default;
 
-void CXFileObject::Gather(const CM2Object& model, const CSkinObject& skin)
+void CXFileObject::Gather(const Geometry::Model_t& model)
 {
-    vertices.reserve(vertices.size() + model.Vertices().size());
-    for (const M2::Vertex_t& v : model.Vertices())
-        vertices.push_back({v.position, v.normal, v.texCoord});
-
-    // Whole triangles only: a trailing one or two indices make none.
-    const auto& indices = skin.Indices();
-    triangles.reserve(triangles.size() + indices.size() / 3);
-    for (size_t i = 0; i + 3 <= indices.size(); i += 3)
-        triangles.push_back({indices[i].value, indices[i + 1].value, indices[i + 2].value});
-
-    // Names line up with the texture table; a texture without one gets no file.
-    const auto& names = model.TextureFileNames();
-    for (size_t k = 0; k < model.Textures().size(); ++k) {
-        X::Texture_t texture;
-        texture.value = static_cast<int16_t>(model.Textures()[k].flags & 0xFFFF);
-        if (k < names.size())
-            texture.textureFile = ModelNames::TextureFileName(names[k]);
-        textures.push_back(texture);
+    // A texture without a usable name gets no file.
+    for (const Geometry::Texture_t& texture : model.textures) {
+        X::Texture_t item;
+        item.value = static_cast<int16_t>(texture.flags & 0xFFFF);
+        item.textureFile = ModelNames::TextureFileName(texture.name);
+        textures.push_back(item);
     }
-
-    const auto& subMeshes = skin.SubMeshes();
-    const auto& units = skin.TextureUnits();
-    for (size_t i = 0; i < subMeshes.size(); ++i) {
-        const Skin::SubMesh_t& sub = subMeshes[i];
-        X::MeshIndex_t mesh;
-        mesh.subMeshNumber = static_cast<uint16_t>(i);
-        mesh.firstVertex = sub.firstVertex;
-        mesh.vertexCount = sub.vertexCount;
-        mesh.firstTriangle = static_cast<uint16_t>(sub.firstIndex / 3);
-        mesh.triangleCount = static_cast<uint16_t>(sub.indexCount / 3);
-        for (const Skin::Texture_t& unit : units) {
-            if (unit.subMesh == mesh.subMeshNumber) {
-                mesh.material = unit.texture;
-                break;
-            }
-        }
-        meshes[sub.meshKey].push_back(mesh);
-    }
+    for (size_t i = 0; i < model.subMeshes.size(); ++i)
+        meshes[model.subMeshes[i].meshKey].push_back(i);
 }
 
 int CXFileObject::Write(const CM2Object& model, const CSkinObject& skin, const std::wstring& path)
 {
-    Gather(model, skin);
+    Geometry::Model_t geometry;
+    CGeometryBuilder::Build(model, skin, geometry);
+    return Write(geometry, path);
+}
+
+int CXFileObject::Write(const Geometry::Model_t& model, const std::wstring& path)
+{
+    std::string narrowPath;
+    if (!ModelNames::PlatformPath(path, narrowPath))
+        return -1;
+    Gather(model);
 
     std::unique_ptr<char[]> buffer(new char[StreamBufferSize]);
     std::ofstream out;
     out.rdbuf()->pubsetbuf(buffer.get(), StreamBufferSize);
-    out.open(ModelNames::Narrow(path), std::ios::out | std::ios::trunc);
+    out.open(narrowPath, std::ios::out | std::ios::trunc);
     if (!out.is_open())
         return -1;
     // A failed write leaves no half-written file behind (only a plain file
     // is removed: the path may name a device).
-    const std::string narrowPath = ModelNames::Narrow(path);
     auto removePartial = [&] {
         std::error_code ec;
         if (std::filesystem::is_regular_file(narrowPath, ec))
@@ -115,8 +96,8 @@ int CXFileObject::Write(const CM2Object& model, const CSkinObject& skin, const s
 
     WriteMaterials(out);
     for (const auto& group : meshes) {
-        for (const X::MeshIndex_t& mesh : group.second) {
-            WriteMesh(out, group.first, mesh);
+        for (const size_t i : group.second) {
+            WriteMesh(out, model, model.subMeshes[i]);
             if (out.fail())
                 return fail();
         }
@@ -147,26 +128,24 @@ void CXFileObject::WriteMaterials(std::ostream& out) const
     }
 }
 
-void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex_t& mesh) const
+// Each mesh carries its own copy of its vertices; faces count from its first
+// vertex, and only faces whose three vertices are written are written.
+void CXFileObject::WriteMesh(std::ostream& out, const Geometry::Model_t& model, const Geometry::SubMesh_t& mesh) const
 {
-    // Ranges are kept inside the tables: what lies past their end is not written.
-    const size_t fv = mesh.firstVertex;
-    const size_t vc = fv < vertices.size() ? std::min<size_t>(mesh.vertexCount, vertices.size() - fv) : 0;
-    const size_t ft = mesh.firstTriangle;
-    const size_t tc = ft < triangles.size() ? std::min<size_t>(mesh.triangleCount, triangles.size() - ft) : 0;
-    const int base = static_cast<int>(fv);
+    const size_t vc = mesh.vertices.size();
+    const size_t tc = mesh.triangles.size();
+    const auto vertex = [&](size_t v) -> const Geometry::Vertex_t& { return model.vertices[mesh.vertices[v]]; };
 
     auto faces = [&](const char* indent) {
         out << indent << tc << ";\n";
         for (size_t t = 0; t < tc; ++t) {
-            const X::Triangle_t& f = triangles[ft + t];
-            out << indent << "3;" << (static_cast<int>(f.a) - base) << ',' << (static_cast<int>(f.b) - base) << ','
-                << (static_cast<int>(f.c) - base) << ';' << Separator(t, tc) << '\n';
+            const auto& f = mesh.triangles[t];
+            out << indent << "3;" << f[0] << ',' << f[1] << ',' << f[2] << ';' << Separator(t, tc) << '\n';
         }
     };
 
     out << '\n'
-        << "Frame Frame" << (key & 0xFFFF) << '_' << mesh.subMeshNumber << " {\n"
+        << "Frame Frame" << (mesh.meshKey & 0xFFFF) << '_' << mesh.number << " {\n"
         << I1 << "FrameTransformMatrix {\n"
         << I2 << "1.000000,0.000000,0.000000,0.000000,\n"
         << I2 << "0.000000,1.000000,0.000000,0.000000,\n"
@@ -176,14 +155,14 @@ void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex
         << I1 << "Mesh {\n"
         << I2 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
-        const vec3d& p = vertices[fv + v].position;
+        const vec3d& p = vertex(v).position;
         out << I2 << Float{p.x} << ';' << Float{p.y} << ';' << Float{p.z} << ';' << Separator(v, vc) << '\n';
     }
     faces(I2);
 
     out << I2 << "MeshNormals { \n" << I3 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
-        const vec3d& n = vertices[fv + v].normal;
+        const vec3d& n = vertex(v).normal;
         out << I3 << Float{n.x} << ';' << Float{n.y} << ';' << Float{n.z} << ';' << Separator(v, vc) << '\n';
     }
     faces(I3);
@@ -191,7 +170,7 @@ void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex
 
     out << I2 << "MeshTextureCoords {\n" << I3 << vc << ";\n";
     for (size_t v = 0; v < vc; ++v) {
-        const vec2d& uv = vertices[fv + v].texCoord;
+        const vec2d& uv = vertex(v).texCoord;
         out << I3 << Float{uv.x} << ';' << Float{uv.y} << ';' << Separator(v, vc) << '\n';
     }
     out << I2 << "}\n";
@@ -199,5 +178,5 @@ void CXFileObject::WriteMesh(std::ostream& out, uint32_t key, const X::MeshIndex
     out << I2 << "MeshMaterialList {\n" << I3 << "1;\n" << I3 << tc << ";\n";
     for (size_t t = 0; t < tc; ++t)
         out << I3 << '0' << Separator(t, tc) << '\n';
-    out << I3 << "{ Material" << mesh.material << "}\n" << I2 << "}\n" << I1 << "}\n" << "}\n";
+    out << I3 << "{ Material" << mesh.texture << "}\n" << I2 << "}\n" << I1 << "}\n" << "}\n";
 }

@@ -90,15 +90,21 @@ TEST(M2ObjectTest, TableWithCountZeroIsNotLookedAt)
 
 // Names stay with their textures: a texture that stores none (flags not 0)
 // has an empty entry and takes no neighbour's name.
+// A texture has a name when one is stored (a length above 1, inside the
+// file), whatever its type and flags say.
 TEST(M2ObjectTest, TextureNamesLineUpWithTheTextureTable)
 {
     M2Fixtures::Model_t model;
-    model.textures = {{0, 0, "first.blp"}, {11, 1, "second.blp"}, {0, 0, "third.blp"}};
-    const CM2Object m2 = Parse(M2Fixtures::ModelBytes(model));
-    ASSERT_EQ(3u, m2.Textures().size());
+    model.textures = {{0, 0, "first.blp"}, {11, 1, "second.blp"}, {11, 0, ""}, {0, 3, "fourth.blp"},
+                      {0, 0, "fifth.blp"}};
+    std::vector<unsigned char> bytes = M2Fixtures::ModelBytes(model);
+    const uint32_t table = M2Fixtures::GetU32(bytes, M2Fixtures::TexturePair + 4);
+    M2Fixtures::PutU32(bytes, table + 4 * 16 + 12, static_cast<uint32_t>(bytes.size()));   // past the end
+    const CM2Object m2 = Parse(bytes);
+    ASSERT_EQ(5u, m2.Textures().size());
     EXPECT_EQ(1u, m2.Textures()[1].flags);
     EXPECT_EQ(11u, m2.Textures()[1].type);
-    const std::vector<std::string> expected = {"first.blp", "", "third.blp"};
+    const std::vector<std::string> expected = {"first.blp", "second.blp", "", "fourth.blp", ""};
     EXPECT_EQ(expected, m2.TextureFileNames());
 }
 
@@ -146,8 +152,10 @@ TEST(M2ObjectTest, UnterminatedTextureNamesCannotMultiplyMemory)
     const uint32_t tableOffset = M2Fixtures::GetU32(bytes, 84);
     const uint32_t nameOffset = static_cast<uint32_t>(bytes.size());
     bytes.resize(bytes.size() + 20000, 'x');
-    for (uint32_t i = 0; i < textures; ++i)
+    for (uint32_t i = 0; i < textures; ++i) {
+        M2Fixtures::PutU32(bytes, tableOffset + i * 16 + 8, 20001);
         M2Fixtures::PutU32(bytes, tableOffset + i * 16 + 12, nameOffset);
+    }
     const CM2Object m2 = Parse(bytes);
     ASSERT_EQ(textures, m2.TextureFileNames().size());
     EXPECT_EQ(20000u, m2.TextureFileNames()[0].size());

@@ -228,17 +228,19 @@ TEST_F(ModelObjectTest, RejectedTextureLeavesNoFileAndTheExportSucceeds)
 
 // Every PNG lands in the folder of the .x file under the name the .x file
 // gives it; names from the model cannot lead anywhere else, and textures
-// without a usable name are not extracted at all.
+// without a usable name are not extracted at all. A stored name counts
+// whatever the texture's type and flags.
 TEST_F(ModelObjectTest, TexturesAreWrittenBesideTheXFileUnderTheirReferencedNames)
 {
     const std::vector<std::string> names = {"Creature\\Bear\\BearSkin.blp", "..\\..\\Escape.blp", "/tmp/Rooted.blp",
-                                            "Creature\\Bear\\", ".."};
+                                            "Creature\\Bear\\", "..", "Tex\\Quo\"te.blp"};
     M2Fixtures::Model_t bear = BearModel(names);
-    bear.textures.push_back({11, 1, "NotStored.blp"});
+    bear.textures.push_back({11, 1, "Flagged.blp"});
+    bear.textures.push_back({11, 0, ""});
     Entries entries = ModelEntries(bear);
     for (const std::string& name : names)
         entries.push_back({name, Bytes("bytes of " + name)});
-    entries.push_back({"NotStored.blp", Bytes("never")});
+    entries.push_back({"Flagged.blp", Bytes("flagged")});
     WriteArchive(modelArchive, entries);
 
     CModelObject model;
@@ -250,13 +252,16 @@ TEST_F(ModelObjectTest, TexturesAreWrittenBesideTheXFileUnderTheirReferencedName
     for (const fs::directory_entry& entry : fs::directory_iterator(out))
         written.push_back(entry.path().filename().string());
     std::sort(written.begin(), written.end());
-    const std::vector<std::string> expected = {"BearSkin.blp.PNG", "Escape.blp.PNG", "Rooted.blp.PNG", "bear.x"};
+    const std::vector<std::string> expected = {"BearSkin.blp.PNG", "Escape.blp.PNG", "Flagged.blp.PNG",
+                                               "Rooted.blp.PNG", "bear.x"};
     EXPECT_EQ(expected, written);
     EXPECT_EQ("bytes of ..\\..\\Escape.blp", Content("Escape.blp.PNG"));
-    ASSERT_EQ(3u, ConverterCalls().size());
+    ASSERT_EQ(4u, ConverterCalls().size());
     const std::string x = Content("bear.x");
-    for (const char* reference : {"\"BearSkin.blp.PNG\";", "\"Escape.blp.PNG\";", "\"Rooted.blp.PNG\";"})
+    for (const char* reference : {"\"BearSkin.blp.PNG\";", "\"Escape.blp.PNG\";", "\"Rooted.blp.PNG\";",
+                                  "\"Flagged.blp.PNG\";"})
         EXPECT_NE(std::string::npos, x.find(reference)) << reference;
+    EXPECT_EQ(std::string::npos, x.find("te.blp")) << "a quoted name is no reference";
 }
 
 TEST_F(ModelObjectTest, BareXFileNameWritesIntoTheWorkingDirectory)
@@ -279,6 +284,26 @@ TEST_F(ModelObjectTest, BareXFileNameWritesIntoTheWorkingDirectory)
     EXPECT_TRUE(fs::exists(out + "/bear.x"));
     EXPECT_TRUE(fs::exists(out + "/sub\\bear.x"));
     EXPECT_EQ("skin", Content("BearSkin.blp.PNG"));
+}
+
+// Wide paths reach the platform in its multibyte encoding (UTF-8), not cut
+// to 8 bits per character.
+TEST_F(ModelObjectTest, WidePathsAreWrittenInUTF8)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Skin.blp"}));
+    entries.push_back({"Tex\\Skin.blp", Bytes("skin")});
+    WriteArchive(modelArchive, entries);
+    const std::string folder = out + "/M\xC3\xBCller/\xD0\x96\xD1\x83\xD0\xBA";   // Müller/Жук
+    fs::create_directories(folder);
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    const std::wstring wide = Wide(out) + L"/M\u00FCller/\u0416\u0443\u043A/bear.x";
+    ASSERT_EQ(0, model.ToXFile(wide));
+    EXPECT_NE(std::string::npos, ReadFileBytes(folder + "/bear.x").find("Frame Frame0_0"));
+    EXPECT_EQ("skin", ReadFileBytes(folder + "/Skin.blp.PNG"));
+    // A lone surrogate has no encoding: a failure, and nothing is written.
+    EXPECT_EQ(-1, model.ToXFile(Wide(out) + std::wstring(1, static_cast<wchar_t>(0xD800)) + L".x"));
 }
 
 TEST_F(ModelObjectTest, UnwritableXFileFailsAndExtractsNothing)

@@ -71,10 +71,12 @@ TEST_F(XFileObjectTest, SmallModelGivesTheHandCheckedText)
     M2Fixtures::Skin_t skin;
     skin.indices = {0, 1, 2, 3, 4, 5, 3, 5, 4, 2, 3, 4};
     skin.subMeshes = {
-        {65536, 3, 3, 3, 9},   // Frame0_0, written last: triangles 1 to 3 rebased on vertex 3
+        // Frame0_0, written last: triangles 1 to 3 rebased on vertex 3; the
+        // third reaches vertex 2, which is not the mesh's, and is left out.
+        {65536, 3, 3, 3, 9},
         {0, 0, 3, 0, 3},       // Frame0_1, written first
         {2, 0, 0, 0, 0},       // Frame2_2: nothing in it
-        {0, 5, 1, 4, 5},       // Frame0_3: first index 4 and count 5 make triangle 1 alone
+        {0, 5, 1, 4, 5},       // Frame0_3: first index 4 and count 5 make triangle 1 alone, not its own
     };
     skin.textureUnits = {{0, 1}, {0, 0}, {2, 1}};   // the second unit of sub-mesh 0 does not count
     const std::string expected = ReadFileBytes(std::string(MODELLIB_TEST_DATA) + "/small.x");
@@ -134,7 +136,8 @@ TEST_F(XFileObjectTest, TextureReferencesUseThePlainNameAndSkipUnusableOnes)
         {"..", 0, nullptr},
         {"Creature\\.", 0, nullptr},
         {"", 0, nullptr},
-        {"NotStored.blp", 1, nullptr},
+        {"Flagged.blp", 3, "Flagged.blp.PNG"},      // the flags do not hide a stored name
+        {"Tex\\Quo\"ted.blp", 0, nullptr},          // a quote would end the .x string early
     };
     for (const Case_t& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -168,24 +171,70 @@ TEST_F(XFileObjectTest, TextureWithoutANameTakesNoNeighboursName)
     EXPECT_NE(std::string::npos, text.find("\"Orb.blp.PNG\";", second));
 }
 
-TEST_F(XFileObjectTest, RangesPastTheTablesWriteWhatLiesInside)
+// A sub-mesh cut to the tables writes only the faces whose three vertices
+// it wrote.
+TEST_F(XFileObjectTest, RangesPastTheTablesWriteOnlyFacesOfTheVerticesWritten)
 {
     M2Fixtures::Skin_t skin;
-    skin.indices = {0, 1, 2, 1, 2, 3, 9, 9};   // two triangles; the last two indices make none
-    skin.subMeshes = {{0, 2, 10, 3, 30}, {1, 50, 3, 60, 3}};
+    // Three triangles; the last two indices make none.
+    skin.indices = {1, 2, 3, 0, 1, 2, 2, 3, 4, 9, 9};
+    skin.subMeshes = {{0, 1, 10, 0, 30}, {1, 50, 3, 60, 3}};
     const std::string text = Export(FourVertices(), skin);
     const std::string first = "  Mesh {\n"
-                              "    2;\n"
+                              "    3;\n"
+                              "    1;0;0;,\n"
                               "    2;0;0;,\n"
                               "    3;0;0;;\n"
                               "    1;\n"
-                              "    3;-1,0,1;;\n";
+                              "    3;0,1,2;;\n";
     EXPECT_NE(std::string::npos, text.find(first)) << text;
+    EXPECT_NE(std::string::npos, text.find("      1;\n      3;0,1,2;;\n    }\n")) << "the normals' faces alike";
+    EXPECT_NE(std::string::npos, text.find("      1;\n      1;\n      0;\n      { Material0}\n")) << "one face, one material";
     const std::string second = "Frame Frame1_1 {";
     const size_t at = text.find(second);
     ASSERT_NE(std::string::npos, at);
     EXPECT_NE(std::string::npos, text.find("  Mesh {\n    0;\n    0;\n    MeshNormals { \n      0;\n      0;\n", at));
     EXPECT_NE(std::string::npos, text.find("      1;\n      0;\n      { Material0}\n", at));
+}
+
+// The k-th vertex of a sub-mesh is the model vertex the skin's vertex list
+// names at first vertex + k; entries no vertex has stand for themselves.
+TEST_F(XFileObjectTest, SubMeshVerticesGoThroughTheSkinsVertexList)
+{
+    M2Fixtures::Skin_t skin;
+    skin.vertexList = {3, 2, 1, 0, 7};
+    skin.indices = {0, 1, 2, 2, 3, 4};
+    skin.subMeshes = {{0, 0, 3, 0, 3}, {1, 2, 3, 3, 3}};
+    const std::string text = Export(FourVertices(), skin);
+    EXPECT_NE(std::string::npos, text.find("  Mesh {\n    3;\n    3;0;0;,\n    2;0;0;,\n    1;0;0;;\n    1;\n    3;0,1,2;;\n"))
+        << text;
+    // Positions 2 and 3 through the list (1 and 0); entry 7 names no vertex,
+    // so position 4 stands for itself, and the table has no vertex 4.
+    EXPECT_NE(std::string::npos, text.find("  Mesh {\n    2;\n    1;0;0;,\n    0;0;0;;\n    0;\n")) << text;
+}
+
+// A texture unit's number is a position in the texture lookup; a number or
+// value out of range stands for itself.
+TEST_F(XFileObjectTest, TextureUnitsGoThroughTheTextureLookup)
+{
+    M2Fixtures::Model_t model = FourVertices();
+    model.textures = {{0, 0, "a.blp"}, {0, 0, "b.blp"}, {0, 0, "c.blp"}};
+    model.textureLookup = {2, 0, 9};
+    M2Fixtures::Skin_t skin;
+    skin.indices = {0, 1, 2};
+    for (uint16_t i = 0; i < 4; ++i) {
+        skin.subMeshes.push_back({i, 0, 3, 0, 3});
+        skin.textureUnits.push_back({i, i});
+    }
+    const std::string text = Export(model, skin);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Frame Frame0_0", "{ Material2}"}, {"Frame Frame1_1", "{ Material0}"},
+        {"Frame Frame2_2", "{ Material2}"}, {"Frame Frame3_3", "{ Material3}"}};
+    for (const auto& [frame, material] : expected) {
+        const size_t at = text.find(frame);
+        ASSERT_NE(std::string::npos, at) << frame;
+        EXPECT_EQ(text.find("{ Material", at), text.find(material, at)) << frame;
+    }
 }
 
 TEST_F(XFileObjectTest, NoTextureWritesNoMaterialYetMeshesNameMaterial0)
