@@ -1,10 +1,12 @@
 #include "CliSupport.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace Cli {
 
@@ -106,6 +108,29 @@ bool MakeDirectories(const std::string& path)
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     return std::filesystem::is_directory(path, ec);
+}
+
+// Through the C library's converter: the program runs in the "C" locale,
+// where the locale's own conversion would refuse everything above 127.
+bool WideFromUTF8(const std::string& path, std::wstring& wide)
+{
+    wide.clear();
+    if (path.empty())
+        return true;
+    iconv_t converter = iconv_open("WCHAR_T", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    std::vector<wchar_t> out(path.size() + 1);
+    char* in = const_cast<char*>(path.data());
+    size_t inLeft = path.size();
+    char* to = reinterpret_cast<char*>(out.data());
+    size_t outLeft = out.size() * sizeof(wchar_t);
+    const size_t result = iconv(converter, &in, &inLeft, &to, &outLeft);
+    iconv_close(converter);
+    if (result == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    wide.assign(out.data(), reinterpret_cast<wchar_t*>(to));
+    return true;
 }
 
 } // namespace Cli

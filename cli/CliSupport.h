@@ -56,4 +56,8 @@ private:
 // Makes a directory and its parents; false when it cannot be made.
 bool MakeDirectories(const std::string& path);
 
+// A local path (UTF-8 bytes) as the wide string the model library takes;
+// false when the bytes are not UTF-8.
+bool WideFromUTF8(const std::string& path, std::wstring& wide);
+
 } // namespace Cli

@@ -1,24 +1,40 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
+#include "EntryBatch.h"
 #include "ModelObject.h"
+#include "VellumObject.h"
 
 #include <string>
 
 namespace {
 
 const char* const Usage =
-    "usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT.x\n"
+    "usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT\n"
+    "       vellum m2x --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT]\n"
     "\n"
     "Exports the M2 model MODEL (its name inside ARCHIVE, for instance\n"
     "\"Creature\\DemoCube\\DemoCube.m2\") with its first skin (MODEL up to its\n"
-    "last \".\" followed by \"00.skin\") as a DirectX .x text file, and writes\n"
-    "each texture of the model as PNG beside OUT.x, under the name the .x file\n"
-    "gives it. A texture missing from ARCHIVE is looked for in the archives\n"
-    "under DATA_DIR (every file whose name contains \".MPQ\"). Textures that no\n"
-    "archive holds are left out silently. Nothing is written into an archive.\n";
+    "last \".\" followed by \"00.skin\") in the format OUT's extension names:\n"
+    "  .glb   glTF binary, textures inside\n"
+    "  .gltf  glTF with a .bin and PNG textures beside it\n"
+    "  .obj   Wavefront OBJ with a .mtl and PNG textures beside it\n"
+    "  .fbx   FBX (text) with PNG textures beside it\n"
+    "  .dae   COLLADA with PNG textures beside it\n"
+    "  .x     DirectX .x text with PNG textures beside it, named as the .x\n"
+    "         file refers to them\n"
+    "glTF and FBX carry the skeleton and every animation whose keys the model\n"
+    "file holds (those kept in separate .anim files are skipped and counted).\n"
+    "With --all, every listed model matching MASK (default \"*.m2\") is\n"
+    "exported into OUTDIR/<entry path>.EXT (EXT from --format, default glb),\n"
+    "recreating the archive's directories below OUTDIR; names that would leave\n"
+    "OUTDIR are refused and reported, the rest goes on.\n"
+    "A texture missing from ARCHIVE is looked for in the archives under\n"
+    "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
+    "holds leaves a plain material (the .x file still names it). Nothing is\n"
+    "written into an archive.\n";
 
-// The model library takes one code unit per byte.
+// Archive and model names go to the model library one code unit per byte.
 std::wstring Wide(const std::string& text)
 {
     std::wstring wide;
@@ -27,31 +43,96 @@ std::wstring Wide(const std::string& text)
     return wide;
 }
 
-int Run(const std::vector<std::string>& args)
+std::string Plural(unsigned count, const char* one, const char* many)
 {
-    Cli::CArgs parsed(args, {}, {});
-    if (parsed.Help())
-        return Cli::Help(M2XCommand);
-    if (!parsed.Ok())
-        return Cli::UsageError(M2XCommand, parsed.Error());
-    const auto& positional = parsed.Positionals();
-    if (positional.size() != 4)
-        return Cli::UsageError(M2XCommand);
-    const std::string& dataDir = positional[0];
-    const std::string& archive = positional[1];
-    const std::string& model = positional[2];
-    const std::string& xPath = positional[3];
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
+int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
+              const std::string& out)
+{
+    std::wstring outPath;
+    if (!Cli::WideFromUTF8(out, outPath))
+        return Cli::Fail("cannot write " + out + ": the path is not UTF-8");
     CModelObject exporter;
     if (exporter.Init(Wide(dataDir), true) != 0)
         return Cli::Fail("cannot list data directory " + dataDir);
     if (exporter.LoadModel(Wide(archive), Wide(model)) != 0)
         return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
-    if (exporter.ToXFile(Wide(xPath)) != 0)
-        return Cli::Fail("cannot write " + xPath);
+    if (exporter.ToFile(outPath) != 0) {
+        const std::string& why = exporter.LastExport().error;
+        return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
+    }
     return 0;
+}
+
+int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
+              const std::string& mask, const std::string& extension)
+{
+    CVellumObject archive;
+    if (archive.Open(archivePath) != 0)
+        return Cli::Fail("cannot open archive " + archivePath);
+    CModelObject exporter;
+    if (exporter.Init(Wide(dataDir), true) != 0)
+        return Cli::Fail("cannot list data directory " + dataDir);
+
+    unsigned animations = 0, inAnimFiles = 0, texturesMissing = 0;
+    Cli::EntryBatch_t batch;
+    batch.pastVerb = "exported";
+    batch.verb = "export";
+    batch.noun = "models";
+    batch.suffix = "." + extension;
+    batch.make = [&](const std::string& entry, const std::string& path) {
+        std::wstring outPath;
+        if (!Cli::WideFromUTF8(path, outPath))
+            return std::string("the name is not UTF-8");
+        if (exporter.LoadModel(Wide(archivePath), Wide(entry)) != 0)
+            return std::string("the model or its skin cannot be loaded");
+        if (exporter.ToFile(outPath) != 0)
+            return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
+                                                       : exporter.LastExport().error;
+        animations += exporter.LastExport().animations;
+        inAnimFiles += exporter.LastExport().sequencesInAnimFiles;
+        texturesMissing += exporter.LastExport().texturesMissing;
+        return std::string();
+    };
+    batch.details = [&] {
+        return Plural(animations, "animation", "animations") + ", " +
+               Plural(inAnimFiles, "sequence", "sequences") + " in .anim files skipped, " +
+               Plural(texturesMissing, "texture", "textures") + " not found";
+    };
+    return Cli::RunEntryBatch(archive, dir, mask, batch);
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    Cli::CArgs parsed(args, {"--all"}, {"--format"});
+    if (parsed.Help())
+        return Cli::Help(M2XCommand);
+    if (!parsed.Ok())
+        return Cli::UsageError(M2XCommand, parsed.Error());
+    const auto& positional = parsed.Positionals();
+    const std::vector<std::string> formats = parsed.Values("--format");
+
+    if (parsed.Flag("--all")) {
+        if (positional.size() < 3 || positional.size() > 4 || formats.size() > 1)
+            return Cli::UsageError(M2XCommand);
+        std::string extension = formats.empty() ? "glb" : formats[0];
+        if (!extension.empty() && extension[0] == '.')
+            extension.erase(0, 1);
+        if (!CModelObject::IsExportFormat(Wide("model." + extension)))
+            return Cli::UsageError(M2XCommand, "unknown format " + extension);
+        return ExportAll(positional[0], positional[1], positional[2],
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension);
+    }
+    if (positional.size() != 4 || !formats.empty())
+        return Cli::UsageError(M2XCommand);
+    if (!CModelObject::IsExportFormat(Wide(positional[3])))
+        return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
+    return ExportOne(positional[0], positional[1], positional[2], positional[3]);
 }
 
 } // namespace
 
-const CliCommand_t M2XCommand = {"m2x", "export an M2 model as a DirectX .x file with PNG textures", Usage, Run};
+const CliCommand_t M2XCommand = {"m2x", "export an M2 model as glTF, OBJ, FBX, COLLADA or DirectX .x with PNG textures",
+                                 Usage, Run};

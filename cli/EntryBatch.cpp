@@ -61,6 +61,8 @@ int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::str
         std::cout << ", " << refused << " refused";
     if (failed)
         std::cout << ", " << failed << " failed";
+    if (batch.details)
+        std::cout << "; " << batch.details();
     std::cout << '\n';
     return (refused || failed) ? Fail(std::string("some ") + batch.noun + " were not " + batch.pastVerb) : 0;
 }

@@ -18,6 +18,8 @@ struct EntryBatch_t {
     std::string suffix;      // appended to each file name (".png"), or empty
     // Makes the file for one entry; "" when it worked, else why it failed.
     std::function<std::string(const std::string& entry, const std::string& path)> make;
+    // More for the summary line ("3 animations"), or none.
+    std::function<std::string()> details;
 };
 
 int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::string& mask, const EntryBatch_t& batch);

@@ -14,6 +14,15 @@ target_include_directories(vellum::tinyxml INTERFACE ${TINYXML_INCLUDE_DIR})
 target_compile_definitions(vellum::tinyxml INTERFACE TIXML_USE_STL)
 target_link_libraries(vellum::tinyxml INTERFACE ${TINYXML_LIBRARY})
 
+# The model library writes OBJ, FBX and COLLADA through assimp's exporters
+# and glTF through tinygltf (Debian builds it as a shared library).
+find_package(assimp REQUIRED)
+add_library(vellum::assimp INTERFACE IMPORTED)
+target_link_libraries(vellum::assimp INTERFACE assimp::assimp)
+find_package(TinyGLTF REQUIRED)
+add_library(vellum::tinygltf INTERFACE IMPORTED)
+target_link_libraries(vellum::tinygltf INTERFACE TinyGLTF::TinyGLTF)
+
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)

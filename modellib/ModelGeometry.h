@@ -22,9 +22,11 @@ struct Vertex_t {
     std::array<uint8_t, 4> boneIndices{};   // positions in bones
 };
 
+enum : uint32_t { TextureWrapU = 0x1, TextureWrapV = 0x2 };
+
 struct Texture_t {
     uint32_t type = 0;        // 0: a file texture; the others the game fills in (skins, hair, capes...)
-    uint32_t flags = 0;       // wrapping bits
+    uint32_t flags = 0;       // TextureWrapU, TextureWrapV: repeated, else clamped
     std::string name;         // the name stored in the model, empty when none is
 };
 

@@ -68,6 +68,45 @@ std::string TexturePngName(const std::string& storedName)
     return (dot == std::string::npos || dot == 0 ? plain : plain.substr(0, dot)) + ".png";
 }
 
+std::string ValidUTF8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        // Length of the sequence the lead byte starts, and the smallest
+        // second byte allowed (no overlong forms, no surrogates, nothing
+        // past U+10FFFF).
+        size_t length = 1;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        bool valid = lead < 0x80 || (length > 1 && i + length <= text.size());
+        for (size_t k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+        }
+        if (valid) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out.push_back(static_cast<char>(0xC0 | lead >> 6));
+            out.push_back(static_cast<char>(0x80 | (lead & 0x3F)));
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Through the C library's converter rather than the locale: the command-line
 // program runs in the "C" locale, where every character above 127 would fail.
 bool PlatformPath(const std::wstring& path, std::string& encoded)

@@ -26,6 +26,11 @@ std::string TextureFileName(const std::string& storedName);
 // Empty for the names TextureFileName refuses.
 std::string TexturePngName(const std::string& storedName);
 
+// The text as UTF-8: valid sequences kept, any other byte taken as the
+// Latin-1 character of that number. Names from a model go into formats
+// whose text must be UTF-8.
+std::string ValidUTF8(const std::string& text);
+
 // A wide local path in the platform's multibyte encoding (UTF-8); false when
 // the path holds something that has no such encoding (a lone surrogate).
 bool PlatformPath(const std::wstring& path, std::string& encoded);

@@ -1,7 +1,9 @@
 #include "ModelObject.h"
 
 #include "BLPFileObject.h"
+#include "ExportFormat.h"
 #include "GeometryBuilder.h"
+#include "SceneExporter.h"
 #include "ModelNames.h"
 #include "XFileObject.h"
 
@@ -88,24 +90,83 @@ int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring
 int CModelObject::ToXFile(const std::wstring& xPath)
 {
     try {
+        report = ExportReport_t();
         std::string path;
-        if (!ModelNames::PlatformPath(xPath, path))
+        if (!ModelNames::PlatformPath(xPath, path)) {
+            report.error = "the path has no UTF-8 form";
             return -1;
+        }
         const std::string folder = ModelNames::Folder(path);
         Geometry::Model_t geometry;
         CGeometryBuilder::Build(m2, skin, geometry);
         CXFileObject writer;
-        if (writer.Write(geometry, xPath) != 0)
+        if (writer.Write(geometry, xPath) != 0) {
+            report.error = "cannot write the file";
             return -1;
+        }
+        for (const Geometry::SubMesh_t& sub : geometry.subMeshes)
+            report.meshes += sub.triangles.empty() ? 0 : 1;
+        report.materials = static_cast<unsigned>(geometry.textures.size());
         for (const Geometry::Texture_t& texture : geometry.textures) {
             const std::string file = ModelNames::TextureFileName(texture.name);
-            if (!file.empty())
-                ExtractTexture(texture.name, folder + file);
+            if (file.empty())
+                continue;
+            ExtractTexture(texture.name, folder + file) == 0 ? ++report.textures : ++report.texturesMissing;
         }
         return 0;
     } catch (...) {
         return -1;
     }
+}
+
+int CModelObject::ToFile(const std::wstring& path)
+{
+    try {
+        report = ExportReport_t();
+        std::string local;
+        if (!ModelNames::PlatformPath(path, local)) {
+            report.error = "the path has no UTF-8 form";
+            return -1;
+        }
+        ExportFormat::Kind kind;
+        if (!ExportFormat::FromPath(local, kind)) {
+            report.error = "unknown format";
+            return -1;
+        }
+        if (kind == ExportFormat::Kind::X)
+            return ToXFile(path);
+        Geometry::Model_t geometry;
+        CGeometryBuilder::Build(m2, skin, geometry);
+        const auto fetch = [this](const std::string& texture, const std::string& pngPath) {
+            return ExtractTexture(texture, pngPath) == 0;
+        };
+        return CSceneExporter::Export(std::move(geometry), kind, local, fetch, report);
+    } catch (const std::exception& e) {
+        report.error = e.what();
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> CModelObject::ExportFormats()
+{
+    std::vector<std::pair<std::wstring, std::wstring>> formats;
+    for (const ExportFormat::Format_t& format : ExportFormat::All())
+        formats.push_back({Widen(format.extension), Widen(format.description)});
+    return formats;
+}
+
+bool CModelObject::IsExportFormat(const std::wstring& path)
+{
+    std::string local;
+    ExportFormat::Kind kind;
+    return ModelNames::PlatformPath(path, local) && ExportFormat::FromPath(local, kind);
+}
+
+void CModelObject::LoadedGeometry(Geometry::Model_t& geometry) const
+{
+    CGeometryBuilder::Build(m2, skin, geometry);
 }
 
 int CModelObject::ExtractTexture(const std::string& blpName, const std::string& pngPath)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "M2Object.h"
+#include "ModelGeometry.h"
 #include "SkinObject.h"
 
 #if defined(FIGURANT_BUILD)
@@ -12,8 +13,9 @@
 #endif
 
 // Exports an M2 model from the MPQ archives under a data directory as a
-// DirectX .x file with its textures as PNG files beside it. Every result is
-// 0 for success and negative for failure; nothing is thrown.
+// DirectX .x file, glTF, OBJ, FBX or COLLADA, with its textures as PNG
+// files. Every result is 0 for success and negative for failure; nothing is
+// thrown.
 class FIGURANT_API CModelObject {
 public:
     CModelObject();
@@ -26,8 +28,42 @@ public:
     // Loads model and its "00.skin" from archive; -1 on failure.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
     // Writes the .x file and the textures beside it; -1 when the .x file
-    // cannot be written.
+    // cannot be written. The output path reaches the platform as UTF-8
+    // (the archive and model names of Init and LoadModel stay one byte per
+    // code unit).
     int ToXFile(const std::wstring& xPath);
+    // Writes the model in the format that the path's extension names, in
+    // any case: .x (as ToXFile), .gltf (a .bin and the PNG textures beside
+    // it), .glb (textures inside), .obj (a .mtl and the PNGs beside it),
+    // .fbx and .dae (the PNGs beside them). -1 for another extension or when
+    // the file cannot be written. glTF and FBX carry the skeleton and the
+    // animations whose keys the model file holds.
+    int ToFile(const std::wstring& path);
+
+    // The formats ToFile writes: (extension with its dot, description), the
+    // most widely read first.
+    static std::vector<std::pair<std::wstring, std::wstring>> ExportFormats();
+    // Whether ToFile takes the path's extension.
+    static bool IsExportFormat(const std::wstring& path);
+
+    // What the last ToFile or ToXFile did.
+    struct ExportReport_t {
+        std::string error;                  // why it failed, empty after success
+        unsigned meshes = 0;                // primitives (one per sub-mesh with a triangle)
+        unsigned materials = 0;
+        unsigned textures = 0;              // PNG files written or embedded
+        unsigned texturesMissing = 0;       // named textures no archive yielded
+        unsigned joints = 0;
+        unsigned animations = 0;
+        unsigned sequencesInAnimFiles = 0;  // left out: keys in separate .anim files
+        unsigned sequencesWithoutKeys = 0;  // left out: nothing moves in them
+    };
+    const ExportReport_t& LastExport() const { return report; }
+
+    // The loaded model as a renderer needs it: vertices, each sub-mesh's
+    // vertices and triangles, textures, render flags, skeleton. Empty before
+    // a model is loaded.
+    void LoadedGeometry(Geometry::Model_t& geometry) const;
 
     // What was loaded, as texts for showing: the model's and the skin's
     // header as (field, value) rows, and one row per texture (number, type,
@@ -49,4 +85,5 @@ private:
     CSkinObject skin;
     bool searchAllArchives = false;
     std::vector<std::wstring> archives;
+    ExportReport_t report;
 };

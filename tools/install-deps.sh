@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev libstorm-dev libtinyxml-dev
   libpng-dev libjpeg62-turbo-dev libsquish-dev
   libsndfile1-dev libsdl2-dev
+  libassimp-dev libtinygltf-dev
   libgtest-dev googletest
   xvfb xauth
   clang libclang-rt-dev

@@ -127,7 +127,7 @@ TEST_F(ExportTest, CommandReportsEachFailureOnOneLine)
     }
     const Run_t help = Vellum(dir, {"m2x", "--help"});
     EXPECT_EQ(0, help.exitCode);
-    EXPECT_EQ(0u, help.out.find("usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT.x"));
+    EXPECT_EQ(0u, help.out.find("usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT\n"));
 }
 
 } // namespace

@@ -62,6 +62,32 @@ TEST(ModelNamesTest, TextureFileIsThePlainNameWithPNG)
         EXPECT_EQ(c.file, ModelNames::TextureFileName(c.stored)) << c.stored;
 }
 
+TEST(ModelNamesTest, PngNamesReplaceTheExtensionAndTextIsMadeUTF8)
+{
+    EXPECT_EQ("BearSkin.png", ModelNames::TexturePngName("Creature\\Bear\\BearSkin.blp"));
+    EXPECT_EQ("Skin.v2.png", ModelNames::TexturePngName("Skin.v2.blp"));
+    EXPECT_EQ("NoDot.png", ModelNames::TexturePngName("NoDot"));
+    EXPECT_EQ("", ModelNames::TexturePngName("Tex\\Quo\"te.blp"));
+    EXPECT_EQ("", ModelNames::TexturePngName("Tex\\"));
+
+    EXPECT_EQ("Gr\xC3\xBCn", ModelNames::ValidUTF8("Gr\xC3\xBCn")) << "valid UTF-8 stays";
+    EXPECT_EQ("Gr\xC3\xBCn", ModelNames::ValidUTF8("Gr\xFCn")) << "a Latin-1 byte becomes its character";
+    EXPECT_EQ("\xC3\x80\xC2\xAF", ModelNames::ValidUTF8("\xC0\xAF")) << "no overlong forms";
+    EXPECT_EQ("\xC3\xAD\xC2\xA0\xC2\x80", ModelNames::ValidUTF8("\xED\xA0\x80")) << "no surrogates";
+    EXPECT_EQ("a\xC3\xA2\xC2\x82", ModelNames::ValidUTF8("a\xE2\x82")) << "a sequence cut short";
+    EXPECT_EQ("\xF0\x9F\x98\x80", ModelNames::ValidUTF8("\xF0\x9F\x98\x80"));
+}
+
+TEST(ModelNamesTest, WidePathsBecomeUTF8)
+{
+    std::string path;
+    ASSERT_TRUE(ModelNames::PlatformPath(L"/tmp/M\u00FCller/\u0416.x", path));
+    EXPECT_EQ("/tmp/M\xC3\xBCller/\xD0\x96.x", path);
+    ASSERT_TRUE(ModelNames::PlatformPath(std::wstring(1, static_cast<wchar_t>(0x1F600)), path));
+    EXPECT_EQ("\xF0\x9F\x98\x80", path);
+    EXPECT_FALSE(ModelNames::PlatformPath(std::wstring(1, static_cast<wchar_t>(0xDC80)), path));
+}
+
 TEST(ModelNamesTest, FolderEndsAtTheLastSlash)
 {
     const struct {

@@ -1,5 +1,6 @@
 // The .x writer: the whole text of a small model against a hand-checked
 // file, then the single rules one by one.
+#include "AssimpImport.h"
 #include "M2Object.h"
 #include "MemoryReader.h"
 #include "ModelTestSupport.h"
@@ -234,6 +235,41 @@ TEST_F(XFileObjectTest, TextureUnitsGoThroughTheTextureLookup)
         const size_t at = text.find(frame);
         ASSERT_NE(std::string::npos, at) << frame;
         EXPECT_EQ(text.find("{ Material", at), text.find(material, at)) << frame;
+    }
+}
+
+// assimp's X importer reads what is written: faces reaching vertices a cut
+// sub-mesh did not write, and texture names with quotes, made files it
+// rejects.
+TEST_F(XFileObjectTest, AssimpReadsTheFilesWritten)
+{
+    struct Case_t {
+        const char* what;
+        M2Fixtures::Model_t model;
+        M2Fixtures::Skin_t skin;
+        size_t meshes;
+        unsigned faces;
+    };
+    M2Fixtures::Skin_t cut;
+    cut.indices = {1, 2, 3, 0, 1, 2, 2, 3, 4, 9, 9};
+    cut.subMeshes = {{0, 1, 10, 0, 30}, {1, 0, 4, 0, 9}};
+    M2Fixtures::Model_t quoted = FourVertices();
+    quoted.textures = {{0, 0, "Tex\\Quo\"te.blp"}, {0, 0, "Tex\\Back\\slash\"\\.blp"}, {0, 0, "Tex\\Plain.blp"}};
+    M2Fixtures::Skin_t quotedSkin;
+    quotedSkin.indices = {0, 1, 2};
+    quotedSkin.subMeshes = {{0, 0, 3, 0, 3}, {1, 0, 3, 0, 3}, {2, 0, 3, 0, 3}};
+    quotedSkin.textureUnits = {{0, 0}, {1, 1}, {2, 2}};
+    std::vector<Case_t> cases;
+    cases.push_back({"a sub-mesh cut to the vertex table", FourVertices(), cut, 2, 3});
+    cases.push_back({"texture names with quotes", quoted, quotedSkin, 3, 3});
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        Export(c.model, c.skin);
+        const ImportedModel_t read = ImportWithAssimp(dir / "out.x");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(c.meshes, read.meshes.size());
+        EXPECT_EQ(c.faces, read.Faces());
+        EXPECT_EQ(0u, read.BadIndices());
     }
 }
 

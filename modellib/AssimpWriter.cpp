@@ -1,0 +1,239 @@
+#include "AssimpWriter.h"
+
+#include <assimp/Exporter.hpp>
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
+#include <memory>
+
+namespace {
+
+aiString Text(const std::string& text)
+{
+    return aiString(text);
+}
+
+aiMaterial* Material(const Scene::Scene_t& scene, const Scene::Material_t& m)
+{
+    auto* material = new aiMaterial();
+    const aiString name = Text(m.name);
+    material->AddProperty(&name, AI_MATKEY_NAME);
+    const aiColor4D white(1.0f, 1.0f, 1.0f, 1.0f);
+    material->AddProperty(&white, 1, AI_MATKEY_COLOR_DIFFUSE);
+    material->AddProperty(&white, 1, AI_MATKEY_BASE_COLOR);
+    const int twoSided = m.doubleSided ? 1 : 0;
+    material->AddProperty(&twoSided, 1, AI_MATKEY_TWOSIDED);
+    if (m.image >= 0) {
+        const aiString file = Text(scene.images[m.image].fileName);
+        material->AddProperty(&file, AI_MATKEY_TEXTURE_DIFFUSE(0));
+        material->AddProperty(&file, AI_MATKEY_TEXTURE(aiTextureType_BASE_COLOR, 0));
+    }
+    return material;
+}
+
+aiMesh* Mesh(const Scene::Scene_t& scene, const Scene::Primitive_t& p, bool skeleton)
+{
+    auto* mesh = new aiMesh();
+    mesh->mName = Text(p.name);
+    mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+    mesh->mMaterialIndex = static_cast<unsigned>(p.material);
+    const unsigned count = static_cast<unsigned>(p.positions.size() / 3);
+    mesh->mNumVertices = count;
+    mesh->mVertices = new aiVector3D[count];
+    mesh->mNormals = new aiVector3D[count];
+    mesh->mTextureCoords[0] = new aiVector3D[count];
+    mesh->mNumUVComponents[0] = 2;
+    for (unsigned v = 0; v < count; ++v) {
+        mesh->mVertices[v] = aiVector3D(p.positions[v * 3], p.positions[v * 3 + 1], p.positions[v * 3 + 2]);
+        mesh->mNormals[v] = aiVector3D(p.normals[v * 3], p.normals[v * 3 + 1], p.normals[v * 3 + 2]);
+        mesh->mTextureCoords[0][v] = aiVector3D(p.texCoords[v * 2], p.texCoords[v * 2 + 1], 0.0f);
+    }
+    const unsigned faces = static_cast<unsigned>(p.indices.size() / 3);
+    mesh->mNumFaces = faces;
+    mesh->mFaces = new aiFace[faces];
+    for (unsigned f = 0; f < faces; ++f) {
+        mesh->mFaces[f].mNumIndices = 3;
+        mesh->mFaces[f].mIndices = new unsigned[3]{p.indices[f * 3], p.indices[f * 3 + 1], p.indices[f * 3 + 2]};
+    }
+    if (!skeleton || p.joints.empty())
+        return mesh;
+
+    // One bone per joint that moves a vertex of this mesh.
+    std::vector<std::vector<aiVertexWeight>> weights(scene.joints.size());
+    for (unsigned v = 0; v < count; ++v) {
+        for (int k = 0; k < 4; ++k) {
+            const float w = p.weights[v * 4 + k];
+            if (w > 0.0f)
+                weights[p.joints[v * 4 + k]].push_back(aiVertexWeight(v, w));
+        }
+    }
+    std::vector<aiBone*> bones;
+    for (size_t j = 0; j < weights.size(); ++j) {
+        if (weights[j].empty())
+            continue;
+        auto* bone = new aiBone();
+        bone->mName = Text(scene.joints[j].name);
+        const auto& pivot = scene.joints[j].pivot;
+        aiMatrix4x4::Translation(aiVector3D(-pivot[0], -pivot[1], -pivot[2]), bone->mOffsetMatrix);
+        bone->mNumWeights = static_cast<unsigned>(weights[j].size());
+        bone->mWeights = new aiVertexWeight[bone->mNumWeights];
+        std::copy(weights[j].begin(), weights[j].end(), bone->mWeights);
+        bones.push_back(bone);
+    }
+    mesh->mNumBones = static_cast<unsigned>(bones.size());
+    mesh->mBones = new aiBone*[bones.size()];
+    std::copy(bones.begin(), bones.end(), mesh->mBones);
+    return mesh;
+}
+
+void AddChildren(aiNode* parent, const std::vector<aiNode*>& children)
+{
+    if (children.empty())
+        return;
+    parent->mNumChildren = static_cast<unsigned>(children.size());
+    parent->mChildren = new aiNode*[children.size()];
+    for (size_t i = 0; i < children.size(); ++i) {
+        children[i]->mParent = parent;
+        parent->mChildren[i] = children[i];
+    }
+}
+
+aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
+{
+    auto* animation = new aiAnimation();
+    animation->mName = Text(a.name);
+    animation->mTicksPerSecond = 1000.0;
+    double end = a.length * 1000.0;
+    std::vector<aiNodeAnim*> channels(scene.joints.size(), nullptr);
+    for (const Scene::Channel_t& c : a.channels) {
+        aiNodeAnim*& node = channels[c.joint];
+        if (!node) {
+            node = new aiNodeAnim();
+            node->mNodeName = Text(scene.joints[c.joint].name);
+        }
+        const unsigned keys = static_cast<unsigned>(c.times.size());
+        end = std::max(end, double(c.times.back()) * 1000.0);
+        if (c.path == Scene::Path::Rotation) {
+            node->mNumRotationKeys = keys;
+            node->mRotationKeys = new aiQuatKey[keys];
+            for (unsigned k = 0; k < keys; ++k) {
+                const float* q = &c.values[k * 4];
+                node->mRotationKeys[k] = aiQuatKey(c.times[k] * 1000.0, aiQuaternion(q[3], q[0], q[1], q[2]));
+            }
+            continue;
+        }
+        auto* vectors = new aiVectorKey[keys];
+        for (unsigned k = 0; k < keys; ++k) {
+            const float* v = &c.values[k * 3];
+            vectors[k] = aiVectorKey(c.times[k] * 1000.0, aiVector3D(v[0], v[1], v[2]));
+        }
+        if (c.path == Scene::Path::Translation) {
+            node->mNumPositionKeys = keys;
+            node->mPositionKeys = vectors;
+        } else {
+            node->mNumScalingKeys = keys;
+            node->mScalingKeys = vectors;
+        }
+    }
+    // Every channel with keys of all three kinds: a kind without any holds
+    // the rest pose (assimp's own FBX reader fails on channels lacking one).
+    std::vector<aiNodeAnim*> used;
+    for (size_t j = 0; j < channels.size(); ++j) {
+        aiNodeAnim* node = channels[j];
+        if (!node)
+            continue;
+        if (node->mNumPositionKeys == 0) {
+            const auto& t = scene.joints[j].translation;
+            node->mNumPositionKeys = 1;
+            node->mPositionKeys = new aiVectorKey[1]{aiVectorKey(0.0, aiVector3D(t[0], t[1], t[2]))};
+        }
+        if (node->mNumRotationKeys == 0) {
+            node->mNumRotationKeys = 1;
+            node->mRotationKeys = new aiQuatKey[1]{aiQuatKey(0.0, aiQuaternion())};
+        }
+        if (node->mNumScalingKeys == 0) {
+            node->mNumScalingKeys = 1;
+            node->mScalingKeys = new aiVectorKey[1]{aiVectorKey(0.0, aiVector3D(1.0f, 1.0f, 1.0f))};
+        }
+        used.push_back(node);
+    }
+    animation->mDuration = end;
+    animation->mNumChannels = static_cast<unsigned>(used.size());
+    animation->mChannels = new aiNodeAnim*[used.size()];
+    std::copy(used.begin(), used.end(), animation->mChannels);
+    return animation;
+}
+
+} // namespace
+
+int CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, const Options_t& options,
+                         std::string& error)
+{
+    auto out = std::make_unique<aiScene>();
+    const bool skeleton = options.skeleton && !scene.joints.empty();
+
+    // Materials: at least one, as assimp requires.
+    out->mNumMaterials = static_cast<unsigned>(std::max<size_t>(1, scene.materials.size()));
+    out->mMaterials = new aiMaterial*[out->mNumMaterials];
+    if (scene.materials.empty())
+        out->mMaterials[0] = Material(scene, Scene::Material_t{"Plain"});
+    for (size_t m = 0; m < scene.materials.size(); ++m)
+        out->mMaterials[m] = Material(scene, scene.materials[m]);
+
+    std::vector<aiMesh*> meshes;
+    std::vector<aiNode*> roots;
+    for (Scene::Node_t& node : scene.nodes) {
+        auto* item = new aiNode(node.name);
+        item->mNumMeshes = static_cast<unsigned>(node.primitives.size());
+        item->mMeshes = new unsigned[node.primitives.size()];
+        for (size_t p = 0; p < node.primitives.size(); ++p) {
+            item->mMeshes[p] = static_cast<unsigned>(meshes.size());
+            meshes.push_back(Mesh(scene, node.primitives[p], skeleton));
+            node.primitives[p] = Scene::Primitive_t();
+        }
+        roots.push_back(item);
+    }
+    if (skeleton) {
+        std::vector<aiNode*> joints;
+        std::vector<std::vector<aiNode*>> children(scene.joints.size());
+        std::vector<aiNode*> top;
+        for (const Scene::Joint_t& joint : scene.joints) {
+            auto* item = new aiNode(joint.name);
+            aiMatrix4x4::Translation(aiVector3D(joint.translation[0], joint.translation[1], joint.translation[2]),
+                                     item->mTransformation);
+            joints.push_back(item);
+        }
+        for (size_t j = 0; j < scene.joints.size(); ++j)
+            (scene.joints[j].parent < 0 ? top : children[scene.joints[j].parent]).push_back(joints[j]);
+        for (size_t j = 0; j < joints.size(); ++j)
+            AddChildren(joints[j], children[j]);
+        auto* skeletonNode = new aiNode("Skeleton");
+        AddChildren(skeletonNode, top);
+        roots.push_back(skeletonNode);
+    }
+    // The model's name for the root, unless a node of the scene has it.
+    std::string rootName = scene.name.empty() ? std::string("Model") : scene.name;
+    for (const aiNode* node : roots) {
+        if (node->FindNode(rootName.c_str()))
+            rootName = "Model";
+    }
+    out->mRootNode = new aiNode(rootName);
+    AddChildren(out->mRootNode, roots);
+    out->mNumMeshes = static_cast<unsigned>(meshes.size());
+    out->mMeshes = new aiMesh*[meshes.size()];
+    std::copy(meshes.begin(), meshes.end(), out->mMeshes);
+
+    if (skeleton && options.animations && !scene.animations.empty()) {
+        out->mNumAnimations = static_cast<unsigned>(scene.animations.size());
+        out->mAnimations = new aiAnimation*[out->mNumAnimations];
+        for (size_t a = 0; a < scene.animations.size(); ++a)
+            out->mAnimations[a] = Animation(scene, scene.animations[a]);
+    }
+
+    Assimp::Exporter exporter;
+    if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS) {
+        error = exporter.GetErrorString();
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "ExportScene.h"
+
+// Writes a scene through assimp's exporters: OBJ, FBX and COLLADA, with the
+// textures referred to by their file names beside the model. The skeleton
+// becomes bone nodes under a "Skeleton" node with per-mesh bones; materials
+// are white with the texture as diffuse and base colour.
+class CAssimpWriter {
+public:
+    struct Options_t {
+        std::string format;            // assimp's exporter id: "obj", "fbxa", "collada"
+        bool skeleton = true;          // joints and weights
+        bool animations = true;
+    };
+
+    // 0 when the file was written; -1 with a reason otherwise. The scene's
+    // vertex arrays are handed over (emptied) on the way.
+    static int Write(Scene::Scene_t& scene, const std::string& path, const Options_t& options,
+                     std::string& error);
+};

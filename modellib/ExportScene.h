@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A model laid out for the interchange formats (glTF, OBJ, FBX, COLLADA):
+// Y up, unit normals, counter-clockwise front faces, one node per mesh key
+// with one primitive per sub-mesh, materials and images, and the skeleton
+// with its animations. Filled by CSceneBuilder; the writers only copy it.
+namespace Scene {
+
+// A texture the scene refers to: written as fileName beside the model, or
+// embedded from png.
+struct Image_t {
+    std::string textureName;          // the name in the archives
+    std::string fileName;             // "BearSkin.png", unique within the scene
+    std::vector<unsigned char> png;   // filled when the texture was read
+    bool available = false;           // whether a PNG was written or read
+    bool repeatU = true;              // repeats across u, else clamped to its edge
+    bool repeatV = true;
+};
+
+enum class AlphaMode { Opaque, Mask, Blend };
+
+struct Material_t {
+    std::string name;
+    int image = -1;                   // -1: plain white
+    AlphaMode alpha = AlphaMode::Opaque;
+    bool doubleSided = false;
+};
+
+struct Primitive_t {
+    std::string name;                 // the .x frame's name of the sub-mesh
+    std::vector<float> positions;     // three per vertex
+    std::vector<float> normals;       // three per vertex, unit length
+    std::vector<float> texCoords;     // two per vertex
+    std::vector<uint8_t> joints;      // four per vertex, empty without a skeleton
+    std::vector<float> weights;       // four per vertex, summing to 1
+    std::vector<uint32_t> indices;    // three per triangle
+    int material = 0;
+};
+
+struct Node_t {
+    std::string name;                 // "Frame" + the key's low 16 bits, as the .x frames
+    std::vector<Primitive_t> primitives;
+};
+
+// A bone in its rest pose: placed at its pivot relative to its parent's.
+struct Joint_t {
+    std::string name;
+    int parent = -1;
+    std::array<float, 3> translation{};
+    std::array<float, 3> pivot{};     // where the bone sits in the model; the inverse bind moves it back
+};
+
+enum class Path { Translation, Rotation, Scale };
+
+struct Channel_t {
+    int joint = 0;
+    Path path = Path::Translation;
+    bool step = false;                // held values instead of linear ones
+    std::vector<float> times;         // seconds, strictly increasing
+    std::vector<float> values;        // three per key, four (x, y, z, w) for rotations
+};
+
+struct Animation_t {
+    std::string name;                 // "Sequence" + id + "_" + variation
+    float length = 0.0f;              // seconds
+    std::vector<Channel_t> channels;
+};
+
+struct Scene_t {
+    std::string name;
+    std::vector<Image_t> images;
+    std::vector<Material_t> materials;
+    std::vector<Node_t> nodes;
+    std::vector<Joint_t> joints;      // empty: no skeleton, no joints and weights on the primitives
+    std::vector<Animation_t> animations;
+    unsigned sequencesInAnimFiles = 0;    // left out: their keys are in separate .anim files
+    unsigned sequencesWithoutKeys = 0;    // left out: nothing in them moves
+};
+
+} // namespace Scene
