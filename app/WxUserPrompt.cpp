@@ -87,7 +87,12 @@ std::string CWxUserPrompt::ToolkitWildcard(const std::string& wildcard)
     }
 }
 
-bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::string& path)
+bool CWxUserPrompt::ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter)
+{
+    return ChooseFile(dialog, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, path, &filter);
+}
+
+bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::string& path, int* filter)
 {
     wxFileDialog dialog(parent, WxText::ToWx(shape.message), wxEmptyString, WxText::ToWx(shape.defaultFile),
                         WxText::ToWx(ToolkitWildcard(shape.wildcard)), style, wxDefaultPosition, wxDefaultSize,
@@ -95,6 +100,8 @@ bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::strin
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = WxText::FromWx(dialog.GetPath());
+    if (filter)
+        *filter = dialog.GetFilterIndex();
     return true;
 }
 

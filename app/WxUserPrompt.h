@@ -14,6 +14,7 @@ public:
     bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override;
     bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override;
     bool AskText(const std::string& caption, const std::string& message, std::string& text) override;
+    bool ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter) override;
 
     // The wildcard as the toolkit's dialog gets it. GTK matches patterns by
     // letter case and "*.*" only names with a dot, so each pattern is
@@ -23,6 +24,6 @@ public:
     static std::string ToolkitWildcard(const std::string& wildcard);
 
 private:
-    bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path);
+    bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path, int* filter = nullptr);
     wxWindow* parent;
 };

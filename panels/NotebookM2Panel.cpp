@@ -26,6 +26,7 @@ std::wstring Widen(const std::string& text)
 
 wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
+    EVT_BUTTON(CNotebookM2Panel::ID_EXPORT_AS, CNotebookM2Panel::OnExportAs)
 wxEND_EVENT_TABLE()
 
 CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, wxT("Model"), 0) {}
@@ -48,6 +49,7 @@ int CNotebookM2Panel::CreateControls()
                                  wxLC_REPORT | wxBORDER_SUNKEN);
     spacer = new wxPanel(this, wxID_ANY);
     toXButton = new wxButton(this, ID_TO_X_FILE, wxT("To &X .."));
+    exportAsButton = new wxButton(this, ID_EXPORT_AS, wxT("Export As..."));
     return 0;
 }
 
@@ -80,11 +82,13 @@ int CNotebookM2Panel::LayoutControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(spacer, 1, wxEXPAND);
+    buttons->Add(exportAsButton, 0, 0);
     buttons->Add(toXButton, 0, 0);
     top->Add(buttons, 0, wxEXPAND);
 
     SetSizer(top);
     toXButton->Enable(false);   // nothing to export until a model is loaded
+    exportAsButton->Enable(false);
     Layout();
     Refresh();
     Update();
@@ -107,6 +111,7 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
     if (model.Init(Widen(dataDir), true) == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
         ShowModelInfo();
         toXButton->Enable(true);
+        exportAsButton->Enable(true);
         return 0;
     }
     // A failed load can leave the new model beside the previous skin, or the
@@ -114,6 +119,7 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
     model = CModelObject();
     ShowModelInfo();
     toXButton->Enable(false);
+    exportAsButton->Enable(false);
     if (CUserPrompt* prompt = Prompt())
         prompt->ShowMessage("Model load failed.");
     return -1;
@@ -151,6 +157,11 @@ bool CNotebookM2Panel::ToXEnabled() const
     return toXButton->IsEnabled();
 }
 
+bool CNotebookM2Panel::ExportAsEnabled() const
+{
+    return exportAsButton->IsEnabled();
+}
+
 void CNotebookM2Panel::OnToXFile(wxCommandEvent& event)
 {
     CUserPrompt* prompt = Prompt();
@@ -161,8 +172,57 @@ void CNotebookM2Panel::OnToXFile(wxCommandEvent& event)
         dialog.defaultFile = WxText::FromWx(WxText::AfterLastSeparator(nameLabel->GetLabelText()) + wxT(".x"));
         dialog.wildcard = ".X Files (*.x)|*.x";
         std::string chosen;
-        if (prompt->ChooseSaveFile(dialog, chosen) && model.ToXFile(Widen(chosen)) != 0)
+        // The dialog's path is in the platform's multibyte encoding; the
+        // library takes it as the wide path it is.
+        if (prompt->ChooseSaveFile(dialog, chosen) && model.ToXFile(WxText::ToWx(chosen).ToStdWstring()) != 0)
             prompt->ShowMessage("Extract model failed.");
+    }
+    event.Skip();
+}
+
+namespace {
+
+bool EndsWithNoCase(const wxString& text, const wxString& end)
+{
+    return text.Length() >= end.Length() && text.Right(end.Length()).IsSameAs(end, false);
+}
+
+} // namespace
+
+// The filter picked in the dialog names the format: a file name without that
+// extension gets it appended.
+void CNotebookM2Panel::OnExportAs(wxCommandEvent& event)
+{
+    CUserPrompt* prompt = Prompt();
+    // Like "To &X ..": off while no model is loaded.
+    if (prompt != nullptr && exportAsButton->IsEnabled()) {
+        const auto formats = CModelObject::ExportFormats();
+        CUserPrompt::FileDialog_t dialog;
+        dialog.message = "Export model as...";
+        dialog.defaultFile =
+            WxText::FromWx(WxText::AfterLastSeparator(nameLabel->GetLabelText()) + wxString(formats.front().first));
+        wxString wildcard;
+        for (const auto& format : formats) {
+            const wxString pattern = wxT("*") + wxString(format.first);
+            wildcard += (wildcard.empty() ? wxString() : wxString(wxT("|"))) + wxString(format.second) + wxT(" (") +
+                        pattern + wxT(")|") + pattern;
+        }
+        dialog.wildcard = WxText::FromWx(wildcard);
+        std::string chosen;
+        int filter = -1;
+        if (prompt->ChooseSaveFileAndFilter(dialog, chosen, filter)) {
+            wxString path = WxText::ToWx(chosen);
+            if (filter >= 0 && static_cast<size_t>(filter) < formats.size()) {
+                if (!EndsWithNoCase(path, formats[filter].first))
+                    path += wxString(formats[filter].first);
+            } else if (!CModelObject::IsExportFormat(path.ToStdWstring())) {
+                path += wxString(formats.front().first);
+            }
+            if (model.ToFile(path.ToStdWstring()) != 0) {
+                const std::string why = model.LastExport().error;
+                prompt->ShowMessage("Export model failed." + (why.empty() ? std::string() : "\n" + why));
+            }
+        }
     }
     event.Skip();
 }

@@ -12,10 +12,11 @@ class wxStaticBox;
 class wxStaticText;
 
 // The "Model" page: loads an M2 model from the archives through the model
-// library and writes it out as a DirectX .x file with its textures.
+// library and writes it out as a DirectX .x file ("To &X ..") or in any
+// format the library writes ("Export As..."), with its textures.
 class CNotebookM2Panel : public CNotebookPanel, public CModelSink {
 public:
-    enum { ID_TO_X_FILE = 1111 };
+    enum { ID_TO_X_FILE = 1111, ID_EXPORT_AS = 1112 };
 
     explicit CNotebookM2Panel(wxWindow* parent);
     ~CNotebookM2Panel() override;
@@ -25,6 +26,8 @@ public:
     int LayoutControls() override;
 
     virtual void OnToXFile(wxCommandEvent& event);
+    // Asks for a file and a format (the dialog's filter) and writes the model.
+    virtual void OnExportAs(wxCommandEvent& event);
 
     // Has the model library read the model and its skin; 0 on success, -1
     // after "Model load failed.". The two flags are not used.
@@ -38,6 +41,7 @@ public:
     wxListCtrl* TextureList() const { return textureList; }
     wxString NameLabel() const;
     bool ToXEnabled() const;
+    bool ExportAsEnabled() const;
 
 private:
     // Fills the three lists from what the model object loaded (empties them
@@ -59,6 +63,7 @@ private:
     wxListCtrl* textureList = nullptr;
     wxPanel* spacer = nullptr;
     wxButton* toXButton = nullptr;
+    wxButton* exportAsButton = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

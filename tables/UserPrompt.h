@@ -27,4 +27,11 @@ public:
     // A one-line text entry; text comes in as the default and goes out as the
     // answer. False when the user cancels; a prompt that cannot ask cancels.
     virtual bool AskText(const std::string& caption, const std::string& message, std::string& text) { return false; }
+    // As ChooseSaveFile, also telling which of the wildcard's filters the
+    // user picked (0 for the first; -1 when the prompt cannot tell).
+    virtual bool ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter)
+    {
+        filter = -1;
+        return ChooseSaveFile(dialog, path);
+    }
 };

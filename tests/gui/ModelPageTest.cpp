@@ -5,6 +5,7 @@
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
 #include "NotebookM2Panel.h"
+#include "WxText.h"
 
 #include <wx/image.h>
 #include <wx/listctrl.h>
@@ -60,6 +61,16 @@ protected:
         if (!answer.empty())
             prompt.files.push_back(answer);
         wxCommandEvent click(wxEVT_BUTTON, CNotebookM2Panel::ID_TO_X_FILE);
+        Page()->ProcessWindowEvent(click);
+    }
+
+    // Presses "Export As..." with the given answer and filter picked.
+    void ExportAs(const std::string& answer, int filter)
+    {
+        if (!answer.empty())
+            prompt.files.push_back(answer);
+        prompt.filters.push_back(filter);
+        wxCommandEvent click(wxEVT_BUTTON, CNotebookM2Panel::ID_EXPORT_AS);
         Page()->ProcessWindowEvent(click);
     }
 
@@ -133,6 +144,57 @@ TEST_F(ModelPageTest, ToXWritesTheXFileWithItsTexturesBesideIt)
     EXPECT_TRUE(fs::is_empty("cache"));
 }
 
+// "Export As..." offers every format the model library writes; the filter
+// picked names the format, and a name without its extension gets it.
+TEST_F(ModelPageTest, ExportAsWritesTheFormatOfThePickedFilter)
+{
+    Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
+    ASSERT_NE(Page(), nullptr);
+    const auto formats = CModelObject::ExportFormats();
+    ASSERT_EQ(6u, formats.size());
+    ExportAs(work / "export/cube", 0);
+    ASSERT_EQ(prompt.dialogs.size(), 1u);
+    EXPECT_EQ(prompt.dialogs[0].message, "Export model as...");
+    EXPECT_EQ(prompt.dialogs[0].defaultFile, "Cube.m2.glb");
+    EXPECT_EQ(prompt.dialogs[0].wildcard.rfind("glTF binary, textures inside (*.glb)|*.glb|", 0), 0u)
+        << prompt.dialogs[0].wildcard;
+    for (const char* pattern : {"|*.gltf|", "|*.obj|", "|*.fbx|", "|*.dae|", "(*.x)|*.x"})
+        EXPECT_NE(prompt.dialogs[0].wildcard.find(pattern), std::string::npos) << pattern;
+    EXPECT_TRUE(prompt.messages.empty()) << prompt.messages.front();
+    EXPECT_EQ(ReadFileBytes(work / "export/cube.glb").rfind("glTF", 0), 0u);
+
+    // The OBJ filter: the .mtl and both textures beside it.
+    ExportAs(work / "export/cube.obj", 2);
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_NE(ReadFileBytes(work / "export/cube.obj").find("mtllib cube.mtl"), std::string::npos);
+    EXPECT_TRUE(wxImage(work / "export/Side.png", wxBITMAP_TYPE_PNG).IsOk());
+    EXPECT_TRUE(wxImage(work / "export/Top.png", wxBITMAP_TYPE_PNG).IsOk());
+    EXPECT_FALSE(fs::exists(work / "export/cube.obj.obj"));
+
+    // Another format's extension is kept and the picked one added.
+    ExportAs(work / "export/both.dae", 5);
+    EXPECT_EQ(ReadFileBytes(work / "export/both.dae.x").rfind("xof 0303txt 0032\n", 0), 0u);
+
+    ExportAs(work / "no-such-folder/cube", 1);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].rfind("Export model failed.\n", 0), 0u) << prompt.messages[0];
+}
+
+// The dialog's path reaches the library as the wide path it is: a folder
+// named in UTF-8 is written into. (The prompt hands over the dialog's path
+// in the toolkit's multibyte conversion, whatever the locale.)
+TEST_F(ModelPageTest, ToXWritesIntoFoldersWithWideNames)
+{
+    Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
+    ASSERT_NE(Page(), nullptr);
+    const std::string folder = work / "export/M\xC3\xBCller";
+    fs::create_directories(folder);
+    ToX(WxText::FromWx(wxString::FromUTF8((folder + "/cube.x").c_str())));
+    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(ReadFileBytes(folder + "/cube.x").rfind("xof 0303txt 0032\n", 0), 0u);
+    EXPECT_TRUE(fs::exists(folder + "/Side.blp.PNG"));
+}
+
 TEST_F(ModelPageTest, CancellingWritesNothingAndAnUnwritablePathIsReported)
 {
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
@@ -183,14 +245,20 @@ TEST_F(ModelPageTest, ToXIsOffUntilAModelIsLoaded)
     frame->Panels().ShowPanel(PT_M2, true);
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->ToXEnabled());
+    EXPECT_FALSE(Page()->ExportAsEnabled());
     const std::string out = work / "export/empty.x";
     ToX(out);
+    ExportAs(work / "export/empty.glb", 0);
     EXPECT_TRUE(prompt.dialogs.empty());
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(work / "export/empty.glb"));
 
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
     EXPECT_TRUE(Page()->ToXEnabled());
+    EXPECT_TRUE(Page()->ExportAsEnabled());
+    Activate(Find({wxT("Creature"), wxT("Lonely"), wxT("Lonely.m2")}));
+    EXPECT_FALSE(Page()->ExportAsEnabled()) << "a failed load leaves nothing to export";
 }
 
 TEST_F(ModelPageTest, OnlyTheM2SuffixHasTheModelViewer)

@@ -15,6 +15,7 @@ public:
     std::deque<bool> answers;          // for AskYesNo; empty: "No"
     std::deque<std::string> files;     // for the file and folder dialogs; empty: cancel
     std::deque<std::string> texts;     // for AskText; empty: cancel
+    std::deque<int> filters;           // the filter picked in a save dialog; empty: the first
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
@@ -37,6 +38,15 @@ public:
         text = texts.front();
         texts.pop_front();
         return true;
+    }
+    bool ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter) override
+    {
+        filter = 0;
+        if (!filters.empty()) {
+            filter = filters.front();
+            filters.pop_front();
+        }
+        return Choose(dialog, path);
     }
 
 private:
