@@ -1,7 +1,8 @@
-// bench_modellib make DIR        writes DIR/Data/bench.MPQ (the model and its skin)
-// bench_modellib export DIR N    best of N: Init + LoadModel + ToXFile
-// bench_modellib plain DIR N     best of N: the same text with plain formatted output
-// bench_modellib peak DIR        one export; prints the peak resident memory
+// bench_modellib make DIR             writes DIR/Data/bench.MPQ (the model and its skin)
+// bench_modellib export DIR N [EXT]   best of N: Init + LoadModel + ToXFile (or ToFile
+//                                     to export.EXT, EXT one of x glb gltf obj fbx dae)
+// bench_modellib plain DIR N          best of N: the same text with plain formatted output
+// bench_modellib peak DIR [EXT]       one export; prints the peak resident memory
 // Every mode prints key=value pairs on one line.
 #include "M2Fixtures.h"
 #include "ModelObject.h"
@@ -58,26 +59,31 @@ int Make(const std::string& dir)
     return 0;
 }
 
-bool ExportOnce(const std::string& dir)
+// The .x export goes through ToXFile as the window's "To &X .." does; the
+// other formats through ToFile.
+bool ExportOnce(const std::string& dir, const std::string& extension)
 {
     CModelObject exporter;
-    return exporter.Init(Wide(dir + "/Data"), true) == 0 &&
-           exporter.LoadModel(Wide(dir + "/Data/bench.MPQ"), Wide(ModelName)) == 0 &&
-           exporter.ToXFile(Wide(dir + "/export.x")) == 0;
+    if (exporter.Init(Wide(dir + "/Data"), true) != 0 ||
+        exporter.LoadModel(Wide(dir + "/Data/bench.MPQ"), Wide(ModelName)) != 0)
+        return false;
+    const std::wstring path = Wide(dir + "/export." + extension);
+    return (extension == "x" ? exporter.ToXFile(path) : exporter.ToFile(path)) == 0;
 }
 
-int Export(const std::string& dir, int rounds)
+int Export(const std::string& dir, int rounds, const std::string& extension)
 {
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        if (!ExportOnce(dir)) {
+        if (!ExportOnce(dir, extension)) {
             std::cerr << "bench_modellib: export failed\n";
             return 1;
         }
         best = std::min(best, Seconds(start));
     }
-    std::cout << "export_s=" << best << " x_bytes=" << std::filesystem::file_size(dir + "/export.x") << '\n';
+    std::cout << "export_s=" << best << " bytes=" << std::filesystem::file_size(dir + "/export." + extension)
+              << '\n';
     return 0;
 }
 
@@ -134,10 +140,10 @@ int Plain(const std::string& dir, int rounds)
     return 0;
 }
 
-int Peak(const std::string& dir)
+int Peak(const std::string& dir, const std::string& extension)
 {
     const long before = PeakKilobytes();
-    if (!ExportOnce(dir)) {
+    if (!ExportOnce(dir, extension)) {
         std::cerr << "bench_modellib: export failed\n";
         return 1;
     }
@@ -151,14 +157,15 @@ int main(int argc, char** argv)
 {
     const std::string mode = argc > 2 ? argv[1] : "";
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const std::string extension = mode == "peak" ? (argc > 3 ? argv[3] : "x") : (argc > 4 ? argv[4] : "x");
     if (mode == "make")
         return Make(argv[2]);
     if (mode == "export")
-        return Export(argv[2], rounds);
+        return Export(argv[2], rounds, extension);
     if (mode == "plain")
         return Plain(argv[2], rounds);
     if (mode == "peak")
-        return Peak(argv[2]);
-    std::cerr << "usage: bench_modellib make|export|plain|peak DIR [ROUNDS]\n";
+        return Peak(argv[2], extension);
+    std::cerr << "usage: bench_modellib make|export|plain|peak DIR [ROUNDS] [EXT]\n";
     return 2;
 }

@@ -8,6 +8,10 @@
 # amount of text through a plain stream; target: ratio <= 1.5. Peak memory of
 # a process doing one export is compared with twice the model and skin files
 # plus the .x text; target: ratio <= 1.0.
+#
+# The same model to .glb (load + layout + glTF binary, best of ROUNDS)
+# against its .x export; target: ratio <= 1.5. Peak memory of a process
+# doing one .glb export against one doing the .x export; target: <= 2.0.
 set -eu
 BUILD=${1:-build}
 ROUNDS=${ROUNDS:-5}
@@ -23,11 +27,13 @@ made=$("$BENCH" make "$WORK")
 exported=$("$BENCH" export "$WORK" "$ROUNDS")
 plain=$("$BENCH" plain "$WORK" "$ROUNDS")
 peak=$("$BENCH" peak "$WORK")
+glb=$("$BENCH" export "$WORK" "$ROUNDS" glb)
+glb_peak=$("$BENCH" peak "$WORK" glb)
 
 model=$(field "$made" model_bytes)
 skin=$(field "$made" skin_bytes)
 export_s=$(field "$exported" export_s)
-x_bytes=$(field "$exported" x_bytes)
+x_bytes=$(field "$exported" bytes)
 plain_s=$(field "$plain" plain_s)
 plain_bytes=$(field "$plain" plain_bytes)
 peak_kb=$(field "$peak" peak_kb)
@@ -46,4 +52,17 @@ verdict=ok
 if awk "BEGIN { exit !($mratio > 1.0) }"; then verdict=MISSED; status=1; fi
 printf 'peak memory %d KiB (at start %d KiB); 2 x (model %s + skin %s + .x %s bytes) = %.0f KiB  ratio %.2f (target <= 1.00) %s\n' \
     "$peak_kb" "$start_kb" "$model" "$skin" "$x_bytes" "$limit_kb" "$mratio" "$verdict"
+glb_s=$(field "$glb" export_s)
+glb_bytes=$(field "$glb" bytes)
+glb_peak_kb=$(field "$glb_peak" peak_kb)
+gratio=$(awk "BEGIN { print $glb_s / $export_s }")
+verdict=ok
+if awk "BEGIN { exit !($gratio > 1.5) }"; then verdict=MISSED; status=1; fi
+printf 'load + .glb %.3f s (%s bytes)  load + .x %.3f s  ratio %.2f (target <= 1.50) %s\n' \
+    "$glb_s" "$glb_bytes" "$export_s" "$gratio" "$verdict"
+gmratio=$(awk "BEGIN { print $glb_peak_kb / $peak_kb }")
+verdict=ok
+if awk "BEGIN { exit !($gmratio > 2.0) }"; then verdict=MISSED; status=1; fi
+printf 'peak memory .glb %d KiB  .x %d KiB  ratio %.2f (target <= 2.00) %s\n' \
+    "$glb_peak_kb" "$peak_kb" "$gmratio" "$verdict"
 exit $status
