@@ -14,6 +14,16 @@ CBLPFileObject::~CBLPFileObject() = default;
 
 int CBLPFileObject::Extract(const std::string& archive, const std::string& blpName, const std::string& pngPath)
 {
+    std::vector<unsigned char> bytes;
+    if (Read(archive, blpName, bytes) != 0)
+        return -1;
+    CTextureConverter converter;
+    return converter.Convert(bytes.data(), static_cast<uint32_t>(bytes.size()), pngPath) == 0 ? 0 : -1;
+}
+
+int CBLPFileObject::Read(const std::string& archive, const std::string& blpName, std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
     CMPQFileWrapper file;
     if (file.Open(archive, blpName) != 0)
         return -1;
@@ -26,7 +36,6 @@ int CBLPFileObject::Extract(const std::string& archive, const std::string& blpNa
         return -1;
     // Reserved for the declared size but filled only as data arrives: a
     // damaged entry that claims hundreds of megabytes costs what it holds.
-    std::vector<unsigned char> bytes;
     try {
         bytes.reserve(size);
         const uint32_t step = 1u << 20;
@@ -34,12 +43,14 @@ int CBLPFileObject::Extract(const std::string& archive, const std::string& blpNa
             const uint32_t done = static_cast<uint32_t>(bytes.size());
             const uint32_t want = size - done < step ? size - done : step;
             bytes.resize(done + want);
-            if (file.Read(bytes.data() + done, want) != 0)
+            if (file.Read(bytes.data() + done, want) != 0) {
+                bytes.clear();
                 return -1;
+            }
         }
     } catch (const std::bad_alloc&) {
+        bytes.clear();
         return -1;
     }
-    CTextureConverter converter;
-    return converter.Convert(bytes.data(), size, pngPath) == 0 ? 0 : -1;
+    return 0;
 }

@@ -179,11 +179,27 @@ int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring
     const std::string name = Narrow(blpName);
     const std::string png = Narrow(pngPath);
     CBLPFileObject texture;
-    int result = texture.Extract(Narrow(archive), name, png);
+    return FromArchives(archive, [&](const std::string& from) { return texture.Extract(from, name, png); });
+}
+
+int CModelObject::ReadTexture(const std::string& storedName, std::vector<unsigned char>& bytes)
+{
+    try {
+        return FromArchives(archivePath,
+                            [&](const std::string& from) { return CBLPFileObject::Read(from, storedName, bytes); });
+    } catch (...) {
+        bytes.clear();
+        return -1;
+    }
+}
+
+int CModelObject::FromArchives(const std::wstring& archive, const std::function<int(const std::string&)>& attempt)
+{
+    int result = attempt(Narrow(archive));
     if (result == 0 || !searchAllArchives)
         return result;
     for (size_t i = 0; i < archives.size(); ++i) {
-        result = texture.Extract(Narrow(archives[i]), name, png);
+        result = attempt(Narrow(archives[i]));
         if (result == 0) {
             // The next texture tries this archive right after the model's own.
             if (i != 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     // a model is loaded.
     void LoadedGeometry(Geometry::Model_t& geometry) const;
 
+    // The stored (BLP) bytes of a texture by the name the model stores,
+    // looked for as the exports look for it: in the model's archive, then,
+    // after Init with searchAll, in every archive Init found. 0, or -1 when
+    // no archive yields it (bytes then empty).
+    int ReadTexture(const std::string& storedName, std::vector<unsigned char>& bytes);
+
     // What was loaded, as texts for showing: the model's and the skin's
     // header as (field, value) rows, and one row per texture (number, type,
     // flags, file name). All empty before a model is loaded.
@@ -76,6 +83,9 @@ private:
     int LoadM2Object(const std::wstring& archive, const std::wstring& model);
     int LoadSkinObject(const std::wstring& archive, const std::wstring& skinName);
     int ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath);
+    // Tries archive, then (with searchAllArchives) the found archives in
+    // turn until attempt returns 0; the one that worked moves to the front.
+    int FromArchives(const std::wstring& archive, const std::function<int(const std::string&)>& attempt);
     // A texture by its stored name into a PNG file at a local (UTF-8) path.
     int ExtractTexture(const std::string& blpName, const std::string& pngPath);
 

@@ -212,6 +212,32 @@ TEST_F(ModelObjectTest, ArchiveThatYieldedATextureSwapsWithTheFirst)
     EXPECT_EQ("first", Content("B.blp.PNG"));
 }
 
+// What a renderer reads: the stored bytes, found as the export finds them
+// (the model's archive first, then the others when all are searched).
+TEST_F(ModelObjectTest, ReadTextureFindsTheStoredBytesWhereTheExportWould)
+{
+    Entries entries = ModelEntries(BearModel({"Tex\\Both.blp", "Tex\\Far.blp"}));
+    entries.push_back({"Tex\\Both.blp", Bytes("model archive")});
+    WriteArchive(modelArchive, entries);
+    WriteArchive(data + "/other.MPQ", {{"Tex\\Both.blp", Bytes("other archive")}, {"Tex\\Far.blp", Bytes("far")}});
+    for (bool searchAll : {false, true}) {
+        SCOPED_TRACE(searchAll);
+        CModelObject model;
+        ASSERT_EQ(0, model.Init(Wide(data), searchAll));
+        ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+        std::vector<unsigned char> bytes;
+        ASSERT_EQ(0, model.ReadTexture("Tex\\Both.blp", bytes));
+        EXPECT_EQ(Bytes("model archive"), bytes);
+        EXPECT_EQ(searchAll ? 0 : -1, model.ReadTexture("Tex\\Far.blp", bytes));
+        EXPECT_EQ(searchAll ? Bytes("far") : std::vector<unsigned char>(), bytes);
+        EXPECT_EQ(-1, model.ReadTexture("Tex\\Nowhere.blp", bytes));
+        EXPECT_TRUE(bytes.empty());
+    }
+    // Nothing read is converted or written.
+    EXPECT_TRUE(ConverterCalls().empty());
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
 TEST_F(ModelObjectTest, RejectedTextureLeavesNoFileAndTheExportSucceeds)
 {
     Entries entries = ModelEntries(BearModel({"Tex\\Bad.blp", "Tex\\Good.blp"}));
