@@ -31,11 +31,16 @@ add_library(vellum::squish INTERFACE IMPORTED)
 target_include_directories(vellum::squish INTERFACE ${SQUISH_INCLUDE_DIR})
 target_link_libraries(vellum::squish INTERFACE ${SQUISH_LIBRARY})
 
+# The renderer: GL functions through libepoxy (GLX in a window, EGL
+# headless), vectors and matrices from glm.
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(glm REQUIRED)
+
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 if(VELLUM_GUI)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base adv)
   # An imported target rather than wxWidgets_USE_FILE, so the core never sees wx headers.
   add_library(vellum::wx INTERFACE IMPORTED)
   target_include_directories(vellum::wx INTERFACE ${wxWidgets_INCLUDE_DIRS})

@@ -8,6 +8,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev libsquish-dev
   libsndfile1-dev libsdl2-dev
   libassimp-dev libtinygltf-dev
+  libepoxy-dev libglm-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev googletest
   xvfb xauth
   clang libclang-rt-dev
