@@ -21,3 +21,4 @@ extern const CliCommand_t TableCommand;
 extern const CliCommand_t Blp2PngCommand;
 extern const CliCommand_t SoundInfoCommand;
 extern const CliCommand_t M2XCommand;
+extern const CliCommand_t RenderCommand;

@@ -10,7 +10,7 @@ namespace {
 
 const CliCommand_t* const Commands[] = {
     &ListCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
-    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand,
+    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand,
 };
 
 int Usage(std::ostream& out, int code)

@@ -1,0 +1,158 @@
+#include "CliCommand.h"
+#include "CliSupport.h"
+
+#include "BLP2PNGObject.h"
+#include "EntryBatch.h"
+#include "ModelObject.h"
+#include "RenderModel.h"
+#include "ThumbnailRenderer.h"
+#include "VellumObject.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const char* const Usage =
+    "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "\n"
+    "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
+    "\"Creature\\DemoCube\\DemoCube.m2\") with its first skin and its textures\n"
+    "into a PNG picture, as the window's model view shows it: textured, lit\n"
+    "from above left, on a clear background (alpha 0 where the model is not).\n"
+    "The camera looks at the centre of the model's bounds from the model's\n"
+    "front (its +X axis) with Z up, so that the bounding sphere fills 90% of\n"
+    "the picture's smaller side.\n"
+    "  --size WxH   the picture's size in pixels (default 512x512)\n"
+    "  --yaw DEG    turns the camera about the model's Z axis (default 0)\n"
+    "  --pitch DEG  raises the camera, -90 to 90 (90 looks straight down)\n"
+    "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
+    "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
+    "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
+    "goes on.\n"
+    "A texture missing from ARCHIVE is looked for in the archives under\n"
+    "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
+    "holds leaves its part plain grey. No window or display is needed: where\n"
+    "the machine has no GPU, Mesa's software rasteriser draws.\n";
+
+// Archive and model names go to the model library one code unit per byte.
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide;
+    for (char byte : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    return wide;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    if (w.find_first_not_of("0123456789") != std::string::npos || h.find_first_not_of("0123456789") != std::string::npos ||
+        w.size() > 5 || h.size() > 5)
+        return false;
+    width = std::atoi(w.c_str());
+    height = std::atoi(h.c_str());
+    return width >= 1 && height >= 1 && width <= 8192 && height <= 8192;
+}
+
+bool ParseAngle(const std::string& text, float& degrees)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(value))
+        return false;
+    degrees = static_cast<float>(value);
+    return true;
+}
+
+// Draws the loaded model into a PNG file; "" when it worked, else why not.
+std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std::string& out,
+                 const CThumbnailRenderer::View_t& view, unsigned& texturesMissing)
+{
+    CRenderModel prepared;
+    prepared.Build(models);
+    texturesMissing += prepared.TexturesMissing();
+    CBLP2PNGObject::Image_t picture;
+    std::string error;
+    if (!thumbnails.Render(prepared, view, picture.rgba, error))
+        return error;
+    picture.width = static_cast<uint32_t>(view.width);
+    picture.height = static_cast<uint32_t>(view.height);
+    picture.hasAlpha = true;
+    const int written = CBLP2PNGObject().WritePNG(picture, out);
+    return written == 0 ? std::string() : CBLP2PNGObject::ResultText(written);
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    Cli::CArgs parsed(args, {"--all"}, {"--size", "--yaw", "--pitch"});
+    if (parsed.Help())
+        return Cli::Help(RenderCommand);
+    if (!parsed.Ok())
+        return Cli::UsageError(RenderCommand, parsed.Error());
+    const auto& positional = parsed.Positionals();
+    const bool all = parsed.Flag("--all");
+    if (all ? (positional.size() < 3 || positional.size() > 4) : positional.size() != 4)
+        return Cli::UsageError(RenderCommand);
+
+    CThumbnailRenderer::View_t view;
+    const auto sizes = parsed.Values("--size"), yaws = parsed.Values("--yaw"), pitches = parsed.Values("--pitch");
+    if (sizes.size() > 1 || yaws.size() > 1 || pitches.size() > 1)
+        return Cli::UsageError(RenderCommand, "each option may be given once");
+    if (!sizes.empty() && !ParseSize(sizes[0], view.width, view.height))
+        return Cli::UsageError(RenderCommand, "--size takes WIDTHxHEIGHT, 1 to 8192 pixels each (512x512)");
+    if (!yaws.empty() && !ParseAngle(yaws[0], view.yaw))
+        return Cli::UsageError(RenderCommand, "--yaw takes degrees");
+    if (!pitches.empty() && (!ParseAngle(pitches[0], view.pitch) || view.pitch < -90 || view.pitch > 90))
+        return Cli::UsageError(RenderCommand, "--pitch takes degrees from -90 to 90");
+
+    const std::string& dataDir = positional[0];
+    const std::string& archivePath = positional[1];
+    CModelObject models;
+    if (models.Init(Wide(dataDir), true) != 0)
+        return Cli::Fail("cannot list data directory " + dataDir);
+    CThumbnailRenderer thumbnails;
+    std::string error;
+    if (!thumbnails.Start(error))
+        return Cli::Fail("cannot draw without a window: " + error);
+
+    if (!all) {
+        const std::string& model = positional[2];
+        if (models.LoadModel(Wide(archivePath), Wide(model)) != 0)
+            return Cli::Fail("cannot load model " + model + " and its skin from " + archivePath);
+        unsigned texturesMissing = 0;
+        const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
+        return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
+    }
+
+    CVellumObject archive;
+    if (archive.Open(archivePath) != 0)
+        return Cli::Fail("cannot open archive " + archivePath);
+    unsigned texturesMissing = 0;
+    Cli::EntryBatch_t batch;
+    batch.pastVerb = "rendered";
+    batch.verb = "render";
+    batch.noun = "models";
+    batch.suffix = ".png";
+    batch.make = [&](const std::string& entry, const std::string& path) {
+        if (models.LoadModel(Wide(archivePath), Wide(entry)) != 0)
+            return std::string("the model or its skin cannot be loaded");
+        return Draw(models, thumbnails, path, view, texturesMissing);
+    };
+    batch.details = [&] {
+        return std::to_string(texturesMissing) + (texturesMissing == 1 ? " texture" : " textures") + " not found";
+    };
+    return Cli::RunEntryBatch(archive, positional[2],
+                              positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", batch);
+}
+
+} // namespace
+
+const CliCommand_t RenderCommand = {"render", "draw an M2 model into a PNG picture (no window needed)", Usage, Run};
