@@ -1,12 +1,20 @@
 #include "NotebookM2Panel.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/clrpicker.h>
+#include <wx/config.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <memory>
+
+#include "ModelCanvas.h"
+#include "RenderModel.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 
@@ -27,7 +35,19 @@ std::wstring Widen(const std::string& text)
 wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
     EVT_BUTTON(CNotebookM2Panel::ID_EXPORT_AS, CNotebookM2Panel::OnExportAs)
+    EVT_CHECKBOX(CNotebookM2Panel::ID_WIREFRAME, CNotebookM2Panel::OnViewToggle)
+    EVT_CHECKBOX(CNotebookM2Panel::ID_TEXTURES, CNotebookM2Panel::OnViewToggle)
+    EVT_CHECKBOX(CNotebookM2Panel::ID_GRID, CNotebookM2Panel::OnViewToggle)
+    EVT_CHECKLISTBOX(CNotebookM2Panel::ID_SUB_MESHES, CNotebookM2Panel::OnSubMeshToggle)
+    EVT_COLOURPICKER_CHANGED(CNotebookM2Panel::ID_BACKGROUND, CNotebookM2Panel::OnBackground)
 wxEND_EVENT_TABLE()
+
+const char* const CNotebookM2Panel::BackgroundKey = "ModelBackground";
+
+wxColour CNotebookM2Panel::DefaultBackground()
+{
+    return wxColour(58, 62, 70);
+}
 
 CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, wxT("Model"), 0) {}
 
@@ -50,12 +70,53 @@ int CNotebookM2Panel::CreateControls()
     spacer = new wxPanel(this, wxID_ANY);
     toXButton = new wxButton(this, ID_TO_X_FILE, wxT("To &X .."));
     exportAsButton = new wxButton(this, ID_EXPORT_AS, wxT("Export As..."));
+
+    // The view and its controls.
+    const wxGLAttributes attributes = CModelCanvas::Attributes();
+    if (wxGLCanvas::IsDisplaySupported(attributes)) {
+        canvas = new CModelCanvas(this, attributes);
+        viewWindow = canvas;
+    } else {
+        viewWindow = new wxStaticText(this, wxID_ANY, wxT("The model view needs OpenGL, which this display lacks."));
+    }
+    wireframeBox = new wxCheckBox(this, ID_WIREFRAME, wxT("&Wireframe"));
+    texturesBox = new wxCheckBox(this, ID_TEXTURES, wxT("&Textures"));
+    gridBox = new wxCheckBox(this, ID_GRID, wxT("Ground &grid"));
+    backgroundLabel = new wxStaticText(this, wxID_ANY, wxT("Background"));
+    wxColour background = DefaultBackground();
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        wxString remembered;
+        if (config->Read(BackgroundKey, &remembered) && wxColour(remembered).IsOk())
+            background = wxColour(remembered);
+    }
+    backgroundPicker = new wxColourPickerCtrl(this, ID_BACKGROUND, background);
+    subMeshLabel = new wxStaticText(this, wxID_ANY, wxT("Sub-meshes"));
+    subMeshList = new wxCheckListBox(this, ID_SUB_MESHES);
     return 0;
 }
 
 int CNotebookM2Panel::LayoutControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
+
+    // The view fills the page above the rest: the sub-mesh list on its
+    // right, the view's switches in a row below it.
+    auto* meshes = new wxBoxSizer(wxVERTICAL);
+    meshes->Add(subMeshLabel, 0, wxBOTTOM, 2);
+    meshes->Add(subMeshList, 1, wxEXPAND);
+    subMeshList->SetMinSize(wxSize(170, 40));
+    auto* view = new wxBoxSizer(wxHORIZONTAL);
+    view->Add(viewWindow, 1, wxEXPAND);
+    view->Add(meshes, 0, wxEXPAND | wxLEFT, 4);
+    top->Add(view, 3, wxEXPAND | wxALL, 2);
+    auto* switches = new wxBoxSizer(wxHORIZONTAL);
+    switches->Add(wireframeBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    switches->Add(texturesBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    switches->Add(gridBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    switches->AddStretchSpacer(1);
+    switches->Add(backgroundLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    switches->Add(backgroundPicker, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(switches, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
 
     // Stretched across the strip's height; centring on top of that is
     // refused by the toolkit's sizer checks.
@@ -77,8 +138,10 @@ int CNotebookM2Panel::LayoutControls()
     infoBook->AddPage(texturePage, wxT("Texture Info"), false);
 
     auto* info = new wxStaticBoxSizer(infoBox, wxHORIZONTAL);
+    // The lists scroll: a few rows of them leave the view the room.
+    infoBook->SetMinSize(wxSize(100, 120));
     info->Add(infoBook, 1, wxEXPAND);
-    top->Add(info, 1, wxEXPAND);
+    top->Add(info, 2, wxEXPAND);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(spacer, 1, wxEXPAND);
@@ -89,6 +152,13 @@ int CNotebookM2Panel::LayoutControls()
     SetSizer(top);
     toXButton->Enable(false);   // nothing to export until a model is loaded
     exportAsButton->Enable(false);
+    texturesBox->SetValue(true);
+    gridBox->SetValue(true);
+    if (canvas != nullptr) {
+        canvas->SetTextures(true);
+        canvas->SetGrid(true);
+        canvas->SetBackground(backgroundPicker->GetColour());
+    }
     Layout();
     Refresh();
     Update();
@@ -110,6 +180,7 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
 {
     if (model.Init(Widen(dataDir), true) == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
         ShowModelInfo();
+        ShowModelView(true);
         toXButton->Enable(true);
         exportAsButton->Enable(true);
         return 0;
@@ -118,6 +189,7 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
     // previous model under the new name; neither may be exported as this one.
     model = CModelObject();
     ShowModelInfo();
+    ShowModelView(false);
     toXButton->Enable(false);
     exportAsButton->Enable(false);
     if (CUserPrompt* prompt = Prompt())
@@ -150,6 +222,51 @@ void CNotebookM2Panel::ShowModelInfo()
     Fill(headerList, {wxT("Field"), wxT("Value")}, header);
     Fill(skinList, {wxT("Field"), wxT("Value")}, skinHeader);
     Fill(textureList, {wxT("#"), wxT("Type"), wxT("Flags"), wxT("File name")}, textures);
+}
+
+void CNotebookM2Panel::ShowModelView(bool loaded)
+{
+    auto prepared = std::make_unique<CRenderModel>();
+    if (loaded)
+        prepared->Build(model);
+    subMeshList->Clear();
+    for (const Render::Batch_t& batch : prepared->Batches()) {
+        const int row = subMeshList->Append(wxString::Format(wxT("Key %u (#%u, %u triangles)"), batch.meshKey,
+                                                             unsigned(batch.number), batch.indexCount / 3));
+        subMeshList->Check(static_cast<unsigned>(row), true);
+    }
+    if (canvas != nullptr)
+        canvas->ShowModel(std::move(prepared));
+}
+
+void CNotebookM2Panel::OnViewToggle(wxCommandEvent& event)
+{
+    if (canvas != nullptr) {
+        canvas->SetWireframe(wireframeBox->GetValue());
+        canvas->SetTextures(texturesBox->GetValue());
+        canvas->SetGrid(gridBox->GetValue());
+    }
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnSubMeshToggle(wxCommandEvent& event)
+{
+    std::vector<bool> hidden(subMeshList->GetCount());
+    for (unsigned row = 0; row < subMeshList->GetCount(); ++row)
+        hidden[row] = !subMeshList->IsChecked(row);
+    if (canvas != nullptr)
+        canvas->SetHidden(hidden);
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnBackground(wxColourPickerEvent& event)
+{
+    const wxColour colour = event.GetColour();
+    if (wxConfigBase* config = wxConfigBase::Get())
+        config->Write(BackgroundKey, colour.GetAsString(wxC2S_HTML_SYNTAX));
+    if (canvas != nullptr)
+        canvas->SetBackground(colour);
+    event.Skip();
 }
 
 bool CNotebookM2Panel::ToXEnabled() const

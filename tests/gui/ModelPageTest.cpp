@@ -3,10 +3,12 @@
 // textures as PNG files beside it.
 #include "FrameFixture.h"
 #include "M2Fixtures.h"
+#include "ModelCanvas.h"
 #include "MpqBuilder.h"
 #include "NotebookM2Panel.h"
 #include "WxText.h"
 
+#include <wx/checklst.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -219,10 +221,16 @@ TEST_F(ModelPageTest, AModelWithoutItsSkinFailsToLoad)
 TEST_F(ModelPageTest, AfterAFailedLoadThePreviousModelIsNotExportedUnderTheNewName)
 {
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube.m2")}));
+    EXPECT_EQ(Page()->SubMeshList()->GetCount(), 2u);
     Activate(Find({wxT("Creature"), wxT("Lonely"), wxT("Lonely.m2")}));
     ASSERT_EQ(prompt.messages, (std::vector<std::string>{"Model load failed."}));
     EXPECT_EQ(Page()->HeaderList()->GetItemCount(), 0);
     EXPECT_EQ(Page()->TextureList()->GetItemCount(), 0);
+    // The view is empty too.
+    EXPECT_EQ(Page()->SubMeshList()->GetCount(), 0u);
+    if (Page()->Canvas() != nullptr) {
+        EXPECT_FALSE(Page()->Canvas()->HasModel());
+    }
 
     // Nothing is loaded: "To &X .." is off and writes nothing.
     EXPECT_FALSE(Page()->ToXEnabled());
