@@ -87,6 +87,11 @@ public:
     virtual void OnMenuClientBuild(wxCommandEvent& event);
 
     int LoadArchive(const wxString& path, const wxString& mask);
+    // Selects the open archive's entry of that name in the tree and opens
+    // it as a double click would; -1, changing nothing, when no entry of the
+    // tree has the name. Letter case and "/" for "\\" are forgiven when no
+    // name matches exactly.
+    int ShowEntry(const std::string& entryName);
 
     // Selection, dump and export.
     void ShowItemInfo(TreeItem item);

@@ -5,8 +5,11 @@
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "FileReadAdapter.h"
 #include "NotebookDataPanel.h"
@@ -31,6 +34,51 @@ void CMainFrame::OnTreeSelChanged(wxTreeEvent& event)
     currentItem = CWxTreeControl::ToItem(event.GetItem());
     ShowItemInfo(currentItem);
     event.Skip();
+}
+
+namespace {
+
+// Case and separators as the archive itself ignores them.
+std::string Loose(const std::string& name)
+{
+    std::string loose = name;
+    for (char& c : loose)
+        c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return loose;
+}
+
+} // namespace
+
+int CMainFrame::ShowEntry(const std::string& entryName)
+{
+    const std::string loose = Loose(entryName);
+    wxTreeItemId found;
+    std::vector<wxTreeItemId> pending;
+    if (treeCtrl->GetRootItem().IsOk())
+        pending.push_back(treeCtrl->GetRootItem());
+    while (!pending.empty()) {
+        const wxTreeItemId item = pending.back();
+        pending.pop_back();
+        if (const MPQData::TFileData* record = treeObject.GetFileData(CWxTreeControl::ToItem(item))) {
+            if (record->name == entryName) {
+                found = item;
+                break;
+            }
+            if (!found.IsOk() && Loose(record->name) == loose)
+                found = item;
+        }
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = treeCtrl->GetFirstChild(item, cookie); child.IsOk();
+             child = treeCtrl->GetNextChild(item, cookie))
+            pending.push_back(child);
+    }
+    if (!found.IsOk())
+        return -1;
+    treeCtrl->EnsureVisible(found);
+    treeCtrl->SelectItem(found);
+    currentItem = CWxTreeControl::ToItem(found);
+    ShowItemInfo(currentItem);
+    return OpenItem(currentItem);
 }
 
 void CMainFrame::ShowItemInfo(TreeItem item)

@@ -3,6 +3,7 @@
 #include <wx/image.h>
 
 #include "MainFrame.h"
+#include "WxText.h"
 
 bool CwxVellumApp::OnInit()
 {
@@ -10,7 +11,9 @@ bool CwxVellumApp::OnInit()
     frame->Show(true);
     wxInitAllImageHandlers();
     SetTopWindow(frame);
-    if (argc > 1)
-        frame->LoadArchive(argv[1], frame->Mask());
+    // wxVellum ARCHIVE [ENTRY]: the entry is shown as a double click in
+    // the tree would show it.
+    if (argc > 1 && frame->LoadArchive(argv[1], frame->Mask()) == 0 && argc > 2)
+        frame->ShowEntry(WxText::FromWx(argv[2]));
     return true;
 }

@@ -269,6 +269,34 @@ TEST_F(ModelPageTest, ToXIsOffUntilAModelIsLoaded)
     EXPECT_FALSE(Page()->ExportAsEnabled()) << "a failed load leaves nothing to export";
 }
 
+// "wxVellum ARCHIVE ENTRY": the entry is selected and opened as a double
+// click would; an entry the archive does not list changes nothing.
+TEST_F(ModelPageTest, ShowEntryOpensTheNamedEntryAsADoubleClickWould)
+{
+    EXPECT_EQ(-1, frame->ShowEntry("Creature\\Cube\\Missing.m2"));
+    EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
+    EXPECT_EQ(Page(), nullptr);
+    EXPECT_EQ(frame->CurrentItem(), 0u);
+    EXPECT_TRUE(prompt.messages.empty());
+
+    EXPECT_EQ(0, frame->ShowEntry("Creature\\Cube\\Cube.m2"));
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(frame->Book()->GetSelection(), 2);
+    EXPECT_EQ(Page()->NameLabel(), wxT("Creature\\Cube\\Cube.m2"));
+    EXPECT_TRUE(Page()->ToXEnabled());
+    const wxTreeItemId selected = frame->TreeCtrl()->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_EQ(frame->TreeCtrl()->GetItemText(selected), wxT("Cube.m2"));
+    EXPECT_EQ(frame->CurrentItem(), CWxTreeControl::ToItem(selected));
+    EXPECT_TRUE(fs::is_empty("cache"));
+
+    // As typed in a shell: other letter case, "/" for "\\".
+    EXPECT_EQ(-1, frame->ShowEntry("creature/cube/../cube/cube.m2")) << "names are not paths";
+    EXPECT_EQ(0, frame->ShowEntry("creature/CUBE/cube.m2"));
+    EXPECT_EQ(Page()->NameLabel(), wxT("Creature\\Cube\\Cube.m2"));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
 TEST_F(ModelPageTest, OnlyTheM2SuffixHasTheModelViewer)
 {
     Activate(Find({wxT("Creature"), wxT("Cube"), wxT("Cube00.skin")}));
