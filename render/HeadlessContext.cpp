@@ -226,6 +226,12 @@ void CHeadlessContext::ReadPixels(std::vector<uint8_t>& rgba)
     }
 }
 
+void CHeadlessContext::Finish()
+{
+    if (context != nullptr)
+        glFinish();
+}
+
 std::string CHeadlessContext::Renderer() const
 {
     if (context == nullptr)

@@ -24,6 +24,8 @@ public:
     // What was drawn, as straight (not premultiplied) R, G, B, A, rows top
     // to bottom.
     void ReadPixels(std::vector<uint8_t>& rgba);
+    // Waits until the GL has drawn everything asked of it.
+    void Finish();
     // The GL's own name for what draws ("llvmpipe ...").
     std::string Renderer() const;
     void Destroy();

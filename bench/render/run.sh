@@ -1,0 +1,33 @@
+#!/bin/sh
+# Renderer speed. Usage: bench/render/run.sh [BUILD_DIR] (default: build).
+# Needs bench_render built.
+#
+# The model benchmark's synthetic model (100,000 vertices, 150,000
+# triangles in 50 sub-meshes) with a 256 x 256 texture, drawn 512 x 512 in
+# Mesa's software rasteriser without a display: the median frame time
+# (FRAMES frames, best of three rounds) textured, against drawing the same
+# buffers untextured; target: ratio <= 1.5 (the texture path costs little).
+set -eu
+BUILD=${1:-build}
+FRAMES=${FRAMES:-15}
+BENCH="$BUILD/bin/bench_render"
+[ -x "$BENCH" ] || { echo "run.sh: $BENCH is not built" >&2; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vellum-bench-render-XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+
+field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
+"$BENCH" make "$WORK" >/dev/null
+frames=$("$BENCH" frames "$WORK" "$FRAMES")
+textured=$(field "$frames" textured_ms)
+plain=$(field "$frames" untextured_ms)
+renderer=$(field "$frames" renderer | tr '_' ' ')
+
+status=0
+ratio=$(awk "BEGIN { print $textured / $plain }")
+verdict=ok
+if awk "BEGIN { exit !($ratio > 1.5) }"; then verdict=MISSED; status=1; fi
+printf 'frame textured %.2f ms  untextured %.2f ms  ratio %.2f (target <= 1.50) %s  [%s]\n' \
+    "$textured" "$plain" "$ratio" "$verdict" "$renderer"
+exit $status
