@@ -1,5 +1,6 @@
 // An M2 model and its skin read through the memory reader, then written as
-// a .x file, laid out for the interchange formats and written as .glb.
+// a .x file, laid out for the interchange formats and written as .glb, and
+// made ready for the renderer.
 // Input: the model's length (4 bytes, little-endian), the model, the skin.
 #include "GeometryBuilder.h"
 #include "GltfWriter.h"
@@ -7,6 +8,7 @@
 #include "MemoryReader.h"
 #include "ModelNames.h"
 #include "PathGuard.h"
+#include "RenderModel.h"
 #include "Require.h"
 #include "SceneBuilder.h"
 #include "ScratchDir.h"
@@ -70,6 +72,25 @@ void RequireValidScene(const Scene::Scene_t& scene)
     }
 }
 
+// What the GL would be handed: indices inside the vertices, batches inside
+// the indices, bounds a camera can frame.
+void RequireDrawable(const Geometry::Model_t& geometry)
+{
+    CRenderModel prepared;
+    prepared.Build(geometry, [](const std::string&, std::vector<unsigned char>&) { return false; });
+    for (const uint32_t index : prepared.Indices())
+        FUZZ_REQUIRE(index < prepared.Vertices().size());
+    for (const Render::Batch_t& batch : prepared.Batches()) {
+        FUZZ_REQUIRE(batch.indexCount > 0 && batch.indexCount % 3 == 0);
+        FUZZ_REQUIRE(uint64_t(batch.firstIndex) + batch.indexCount <= prepared.Indices().size());
+        FUZZ_REQUIRE(batch.image == -1);
+    }
+    const Render::Bounds_t& bounds = prepared.Bounds();
+    FUZZ_REQUIRE(std::isfinite(bounds.radius) && bounds.radius > 0);
+    for (int k = 0; k < 3; ++k)
+        FUZZ_REQUIRE(std::isfinite(bounds.centre[k]));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -109,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Geometry::Model_t geometry;
     CGeometryBuilder::Build(copy, skin, geometry);
+    RequireDrawable(geometry);
     Scene::Scene_t scene;
     CSceneBuilder::Build(geometry, scene);
     RequireValidScene(scene);
