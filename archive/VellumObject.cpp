@@ -1,7 +1,7 @@
 #include "VellumObject.h"
 #include "ArchScanAdapter.h"
 #include "FileReadAdapter.h"
-#include "ArchiveCheck.h"
+#include "CheckedArchive.h"
 
 #include <StormLib.h>
 
@@ -17,56 +17,20 @@
 
 namespace {
 
-// The library reports entries that the list file does not name under made-up
-// names "File%08u.ext" (the number being the block index). Only names from
-// the list file are shown, so those are left out.
-bool IsPseudoName(const char* name, uint32_t blockIndex)
-{
-    if (std::strncmp(name, "File", 4) != 0)
-        return false;
-    char prefix[20];
-    std::snprintf(prefix, sizeof(prefix), "File%08u.", blockIndex);
-    if (std::strncmp(name, prefix, 13) != 0)
-        return false;
-    for (const char* p = name + 13; *p; ++p)
-        if (*p == '.' || *p == '\\')
-            return false;
-    return true;
-}
+// The library's search reports names in a buffer of MAX_PATH characters.
+const size_t ReportedNameLength = MAX_PATH - 1;
 
-uint32_t OffsetOfEntry(HANDLE archive, const std::vector<uint32_t>& positions, const SFILE_FIND_DATA& found)
+// Opens an entry by name once its data passed the entry checks.
+bool OpenEntry(CCheckedArchive& archive, const std::string& name, HANDLE& file)
 {
-    if (found.dwBlockIndex < positions.size())
-        return positions[found.dwBlockIndex];
-    // Fall back to asking the entry itself.
-    HANDLE file = nullptr;
-    ULONGLONG offset = 0;
-    if (SFileOpenFileEx(archive, found.cFileName, SFILE_OPEN_FROM_MPQ, &file)) {
-        SFileGetFileInfo(file, SFileInfoByteOffset, &offset, sizeof(offset), nullptr);
-        SFileCloseFile(file);
-    }
-    return static_cast<uint32_t>(offset);
-}
-
-// Opens an entry by name, and refuses one whose data would make the archive
-// library overrun a buffer.
-bool OpenEntry(HANDLE archive, const std::string& archivePath, const std::string& name, HANDLE& file)
-{
-    file = nullptr;
-    if (!SFileOpenFileEx(archive, name.c_str(), SFILE_OPEN_FROM_MPQ, &file))
-        return false;
-    if (ArchiveCheck::EntryIsSafe(archive, file, archivePath))
-        return true;
-    SFileCloseFile(file);
-    file = nullptr;
-    return false;
+    return archive.OpenEntry(name, file) == CCheckedArchive::Entry::Opened;
 }
 
 // The size the archive declares for an entry; false when it has none.
-bool EntrySize(HANDLE archive, const std::string& archivePath, const std::string& name, uint64_t& size)
+bool EntrySize(CCheckedArchive& archive, const std::string& name, uint64_t& size)
 {
     HANDLE file = nullptr;
-    if (!OpenEntry(archive, archivePath, name, file))
+    if (!OpenEntry(archive, name, file))
         return false;
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
@@ -75,21 +39,6 @@ bool EntrySize(HANDLE archive, const std::string& archivePath, const std::string
         return false;
     size = (uint64_t(high) << 32) | low;
     return true;
-}
-
-// The archive library's error code in words: its own codes, otherwise the
-// system's text for the code it took from errno.
-std::string ArchiveErrorText(DWORD code)
-{
-    switch (code) {
-    case ERROR_SUCCESS: return "unknown error";
-    case ERROR_BAD_FORMAT: return "not an MPQ archive";
-    case ERROR_FILE_CORRUPT: return "the archive is corrupt";
-    case ERROR_HANDLE_EOF: return "the archive ends early";
-    case ERROR_NO_MORE_FILES:
-    case ERROR_CAN_NOT_COMPLETE: return "the archive cannot be read";
-    default: return std::strerror(static_cast<int>(code));
-    }
 }
 
 // Whether path may be replaced by another file: not when it is a file the
@@ -123,9 +72,16 @@ bool TakeOverMode(const std::string& path, const struct stat& replaced)
 
 } // namespace
 
+CVellumObject::CVellumObject() = default;
+
 CVellumObject::~CVellumObject()
 {
     Close();
+}
+
+bool CVellumObject::IsOpen() const
+{
+    return opened && archive != nullptr && archive->IsOpen();
 }
 
 int CVellumObject::Open(const std::string& path)
@@ -133,34 +89,12 @@ int CVellumObject::Open(const std::string& path)
     if (opened)
         Close();
     openError.clear();
-    if (!ArchiveCheck::HeaderIsSafe(path)) {
-        openError = "the archive header is damaged";
+    auto checked = std::make_unique<CCheckedArchive>();
+    if (!checked->Open(path, true)) {
+        openError = checked->Error();
         return -1;
     }
-    HANDLE handle = nullptr;
-    // Nothing here uses "(attributes)": left unread, its damage cannot reach
-    // the library's decompressors either. The list file is read once the
-    // tables and its own entry have been looked at.
-    const DWORD flags = ArchiveCheck::OpenFlags(path);
-    SetLastError(ERROR_SUCCESS);
-    if (!SFileOpenArchive(path.c_str(), 0, flags, &handle)) {
-        openError = ArchiveErrorText(GetLastError());
-        return -1;
-    }
-    const std::vector<TMPQBlock> blocks = ArchiveCheck::BlockTable(handle);
-    if (!ArchiveCheck::EntriesAreSafe(handle, blocks, path) ||
-        !ArchiveCheck::NamedEntryIsSafe(handle, "(listfile)", path)) {
-        SFileCloseArchive(handle);
-        openError = "the archive's tables are damaged";
-        return -1;
-    }
-    // Positions are low 32 bits, relative to the archive header; a scan
-    // visits entries in no particular block order, so keep them compact.
-    positions.resize(blocks.size());
-    for (size_t i = 0; i < blocks.size(); ++i)
-        positions[i] = blocks[i].dwFilePos;
-    SFileAddListFile(handle, nullptr);
-    archive = handle;
+    archive = std::move(checked);
     archiveName = path;
     opened = true;
     return 0;
@@ -168,14 +102,13 @@ int CVellumObject::Open(const std::string& path)
 
 void CVellumObject::Close()
 {
-    if (opened && archive != nullptr) {
-        SFileCloseArchive(archive);
-        archive = nullptr;
-        opened = false;
-    }
-    positions.clear();
+    archive.reset();
+    opened = false;
 }
 
+// The named entries come from the tables the library built when the
+// archive opened: no entry is read, so a damaged one cannot take the
+// listing down.
 int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
 {
     if (!IsOpen())
@@ -183,26 +116,19 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
     if (adapter)
         adapter->OnBegin(archiveName);
 
-    SFILE_FIND_DATA found;
-    HANDLE search = SFileFindFirstFile(archive, mask.c_str(), &found, nullptr);
-    if (search == nullptr)
-        return -1;
-
     int count = 0;
-    bool more = true;
-    while (more) {
-        if (!IsPseudoName(found.cFileName, found.dwBlockIndex)) {
-            ++count;
-            if (adapter)
-                adapter->OnItem(found.cFileName, found.lcLocale, found.dwFileSize, found.dwFileFlags,
-                                found.dwBlockIndex, found.dwCompSize, OffsetOfEntry(archive, positions, found),
-                                count);
+    std::string name;
+    archive->Entries().Visit(mask.c_str(), [&](const ArchiveEntry_t& entry) {
+        ++count;
+        if (adapter) {
+            name.assign(entry.name.data(), std::min(entry.name.size(), ReportedNameLength));
+            // Positions are low 32 bits, relative to the archive header.
+            adapter->OnItem(name.c_str(), entry.locale, entry.fileSize, entry.flags, entry.blockIndex,
+                            entry.storedSize, static_cast<uint32_t>(entry.position), count);
         }
-        more = SFileFindNextFile(search, &found);
-    }
-    SFileFindClose(search);
+    });
     if (count == 0)
-        return -1;       // every match was an unnamed entry: as if nothing matched
+        return -1;
     if (adapter)
         adapter->OnEnd(count);
     return 0;
@@ -213,7 +139,7 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
     if (!IsOpen())
         return -1;
     HANDLE file = nullptr;
-    if (!OpenEntry(archive, archiveName, name, file))
+    if (!OpenEntry(*archive, name, file))
         return -1;
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
@@ -249,12 +175,12 @@ int CVellumObject::ExtractFile(const std::string& name, const std::string& local
     if (!IsOpen())
         return -1;
     uint64_t size = 0;
-    if (!EntrySize(archive, archiveName, name, size))
+    if (!EntrySize(*archive, name, size))
         return -1;
     // The library reports success for a damaged entry whose data ends early:
     // only the whole entry counts as extracted, and what was written of a
     // failed one goes.
-    const bool extracted = SFileExtractFile(archive, name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
+    const bool extracted = SFileExtractFile(archive->Handle(), name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
     struct stat target;
     const bool plainFile = ::lstat(localPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (!plainFile)
@@ -298,7 +224,7 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
 int CVellumObject::CopyEntry(const std::string& name, const std::string& localPath)
 {
     HANDLE file = nullptr;
-    if (!OpenEntry(archive, archiveName, name, file))
+    if (!OpenEntry(*archive, name, file))
         return -1;
     FILE* out = std::fopen(localPath.c_str(), "wb");
     int result = out ? 0 : -1;
@@ -327,7 +253,7 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
     if (!IsOpen())
         return -1;
     HANDLE file = nullptr;
-    if (!OpenEntry(archive, archiveName, name, file))
+    if (!OpenEntry(*archive, name, file))
         return -1;
     DWORD high = 0;
     DWORD size = SFileGetFileSize(file, &high);

@@ -1,16 +1,18 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-#include <cstdint>
 
 class CArchScanAdapter;
+class CCheckedArchive;
 class CFileReadAdapter;
 
 // Holds at most one open MPQ archive and offers the traversals over it.
 // Archives are only ever opened for reading.
 class CVellumObject {
 public:
-    CVellumObject() = default;
+    CVellumObject();
     virtual ~CVellumObject();
     CVellumObject(const CVellumObject&) = delete;
     CVellumObject& operator=(const CVellumObject&) = delete;
@@ -32,10 +34,7 @@ public:
     const std::string& ArchiveName() const { return archiveName; }
     // Why the last Open failed, in words; empty after one that succeeded.
     const std::string& OpenError() const { return openError; }
-    bool IsOpen() const { return opened && archive != nullptr; }
-
-    // The library's handle, for callers that read an entry into memory themselves.
-    void* Handle() const { return archive; }
+    bool IsOpen() const;
 
     // Reads a whole entry into memory; refuses entries above maxSize bytes.
     int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;
@@ -48,7 +47,5 @@ private:
     bool opened = false;
     std::string archiveName;
     std::string openError;
-    // Each entry's position by block index, read once when the archive opens.
-    std::vector<uint32_t> positions;
-    void* archive = nullptr;
+    std::unique_ptr<CCheckedArchive> archive;
 };

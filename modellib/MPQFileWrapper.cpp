@@ -1,6 +1,6 @@
 #include "MPQFileWrapper.h"
 
-#include "../archive/ArchiveCheck.h"
+#include "CheckedArchive.h"
 
 #include <StormLib.h>
 
@@ -17,41 +17,36 @@ CMPQFileWrapper::~CMPQFileWrapper()
     Close();
 }
 
+// Entries are opened by name only, so no list file is read; only the entry
+// opened is checked.
 int CMPQFileWrapper::Open(const std::string& archive, const std::string& file)
 {
     Close();
     archiveName = archive;
     fileName = file;
-    if (!ArchiveCheck::HeaderIsSafe(archiveName))
+    auto checked = std::make_unique<CCheckedArchive>();
+    if (!checked->Open(archiveName, false))
         return -1;
-    HANDLE archiveOut = nullptr;
-    // Entries are opened by name only, so neither "(attributes)" nor the list
-    // file is read.
-    const DWORD flags = ArchiveCheck::OpenFlags(archiveName);
-    if (!SFileOpenArchive(archiveName.c_str(), 0, flags, &archiveOut))
-        return -1;
-    archiveHandle = archiveOut;
-    if (!ArchiveCheck::EntriesAreSafe(archiveHandle, archiveName))
-        return -1;
+    archiveHandle = std::move(checked);
     HANDLE fileOut = nullptr;
-    if (!SFileOpenFileEx(archiveHandle, fileName.c_str(), SFILE_OPEN_FROM_MPQ, &fileOut))
+    switch (archiveHandle->OpenEntry(fileName, fileOut)) {
+    case CCheckedArchive::Entry::Opened:
+        fileHandle = fileOut;
+        return 0;
+    case CCheckedArchive::Entry::Missing:
         return -11;
-    fileHandle = fileOut;
-    // An entry whose data would make the archive library overrun a buffer
-    // is refused as damaged.
-    if (!ArchiveCheck::EntryIsSafe(archiveHandle, fileHandle, archiveName))
-        return -1;
-    return 0;
+    case CCheckedArchive::Entry::Refused:
+        break;   // its data would make the archive library overrun a buffer
+    }
+    return -1;
 }
 
 void CMPQFileWrapper::Close()
 {
     if (fileHandle)
         SFileCloseFile(fileHandle);
-    if (archiveHandle)
-        SFileCloseArchive(archiveHandle);
+    archiveHandle.reset();
     fileHandle = nullptr;
-    archiveHandle = nullptr;
     position = 0;
     windowStart = 0;
     windowLength = 0;

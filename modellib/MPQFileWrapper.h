@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ModelReader.h"
+
+class CCheckedArchive;
 
 // One file inside one MPQ archive, opened read-only, with the typed reads of
 // CModelReader. Owns its archive handle: nothing is shared between wrappers.
@@ -32,7 +35,7 @@ private:
 
     std::string archiveName;
     std::string fileName;
-    void* archiveHandle = nullptr;
+    std::unique_ptr<CCheckedArchive> archiveHandle;
     void* fileHandle = nullptr;
 
     uint32_t position = 0;

@@ -1,6 +1,7 @@
 // Damaged archives that made the archive library abort, divide by zero,
 // take gigabytes or overrun a buffer, and damaged entries whose reads and
-// extraction reported success: each is refused or fails cleanly now.
+// extraction reported success: each is refused or fails cleanly now. The
+// damage of single entries is in EntryCheckTest.
 #include "ArchiveReceiver.h"
 #include "FileReadAdapter.h"
 #include "MpqBuilder.h"
@@ -95,132 +96,6 @@ TEST(ArchiveDamage, TheSameArchiveUndamagedOpensAndReads)
     std::vector<unsigned char> bytes;
     ASSERT_EQ(0, archive.ReadWhole("Dir\\b.txt", bytes, 1 << 20));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string(5000, 'b'));
-}
-
-// Before, the library read the stored size of such an entry into a buffer of
-// its size: a heap overflow with the archive's bytes, at every scan.
-TEST(ArchiveDamage, AnUncompressedEntryStoringMoreThanItsSizeIsRefusedAtOpen)
-{
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    CMpqRawWriter::Entry_t entry;
-    entry.name = "over.bin";
-    entry.data.assign(64, 'o');
-    entry.declaredSize = 7;
-    entry.flags = 0x81000000u;   // exists, single unit, stored
-    writer.Add(entry);
-    const std::string path = dir / "over.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-    CVellumObject archive;
-    EXPECT_EQ(-1, archive.Open(path));
-}
-
-// A compressed entry of two sectors has a sector table of 12 bytes. One
-// that claims 13 passed the library's checks and made it read 13 bytes into
-// a buffer of 12 (seen only by the sanitizers).
-std::vector<uint32_t> LongSectorTable()
-{
-    return {13, 20, 30};
-}
-
-CMpqRawWriter::Entry_t TwoSectorEntry(const std::string& name, const std::vector<uint32_t>& table, uint32_t flags)
-{
-    CMpqRawWriter::Entry_t entry;
-    entry.name = name;
-    for (uint32_t word : table)
-        for (int i = 0; i < 4; ++i)
-            entry.data.push_back(static_cast<unsigned char>((word >> (8 * i)) & 0xFF));
-    entry.data.resize(100, 0x5A);
-    entry.declaredSize = 5000;   // two sectors of 4096 bytes
-    entry.flags = flags;
-    return entry;
-}
-
-TEST(ArchiveDamage, ASectorTableLongerThanItsSectorsIsRefusedAtOpen)
-{
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    writer.Add(TwoSectorEntry("long.bin", LongSectorTable(), 0x80000200u));   // exists, compressed
-    const std::string path = dir / "long.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-    CVellumObject archive;
-    EXPECT_EQ(-1, archive.Open(path));
-}
-
-TEST(ArchiveDamage, AnEncryptedSectorTableLongerThanItsSectorsIsRefusedWhenRead)
-{
-    // Encrypted, its table is readable only with the key its name gives.
-    const std::string name = "Secret\\long.bin";
-    std::vector<uint32_t> table = LongSectorTable();
-    CMpqRawWriter::Encrypt(table, CMpqRawWriter::HashName("long.bin", 3) - 1);
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    writer.Add(TwoSectorEntry(name, table, 0x80010200u));   // exists, encrypted, compressed
-    const std::string path = dir / "secret.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-
-    CVellumObject archive;
-    ASSERT_EQ(0, archive.Open(path));
-    CChunks chunks;
-    CFileReadAdapter adapter(&chunks);
-    EXPECT_EQ(-1, archive.ReadFile(&adapter, name));
-    EXPECT_EQ(chunks.ends, 0);   // refused before anything is reported
-    std::vector<unsigned char> bytes;
-    EXPECT_EQ(-1, archive.ReadWhole(name, bytes, 1 << 20));
-    EXPECT_EQ(-1, archive.ExtractFile(name, dir / "long.out"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "long.out"));
-}
-
-// The list file is read as the archive opens, so its table is looked at
-// before: the archive is refused.
-TEST(ArchiveDamage, AnEncryptedListFileWithALongSectorTableIsRefusedAtOpen)
-{
-    std::vector<uint32_t> table = LongSectorTable();
-    CMpqRawWriter::Encrypt(table, CMpqRawWriter::HashName("(listfile)", 3) - 1);
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    writer.SetListFile(false);
-    writer.Add(TwoSectorEntry("(listfile)", table, 0x80010200u));
-    const std::string path = dir / "listfile.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-    CVellumObject archive;
-    EXPECT_EQ(-1, archive.Open(path));
-}
-
-// Flags the library does not know are dropped before it reads: such an
-// entry counts as stored, and storing more than its size it overran a
-// buffer as the last one did.
-TEST(ArchiveDamage, AnEntryWithUnknownFlagsStoringMoreThanItsSizeIsRefusedAtOpen)
-{
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    CMpqRawWriter::Entry_t entry;
-    entry.name = "odd.bin";
-    entry.data.assign(13, 'o');
-    entry.declaredSize = 5;
-    entry.flags = 0x97CC8C84u;   // exists, single unit, and bits in the compression byte no method uses
-    writer.Add(entry);
-    const std::string path = dir / "odd.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-    CVellumObject archive;
-    EXPECT_EQ(-1, archive.Open(path));
-}
-
-// A patch entry's header is 28 bytes; one claiming 40 was read whole into 28.
-TEST(ArchiveDamage, APatchHeaderLongerThanItsFieldsIsRefusedAtOpen)
-{
-    CTempDir dir;
-    CMpqRawWriter writer = Small();
-    CMpqRawWriter::Entry_t entry;
-    entry.name = "patch.bin";
-    entry.data.assign(64, 0);
-    entry.data[0] = 40;
-    entry.flags = 0x80100000u;   // exists, patch file, stored
-    writer.Add(entry);
-    const std::string path = dir / "patch.MPQ";
-    ASSERT_TRUE(writer.Write(path));
-    CVellumObject archive;
-    EXPECT_EQ(-1, archive.Open(path));
 }
 
 TEST(ArchiveDamage, ArchivesOfEveryFormatStillOpen)

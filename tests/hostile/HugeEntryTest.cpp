@@ -184,15 +184,7 @@ void Damage(CMpqRawWriter& writer, int kind)
     switch (kind) {
     case 0: writer.SetBlockEntries(0x07FF0003); break;
     case 1: writer.SetHashEntries(0x10000000); break;
-    case 2: writer.SetSectorShift(23); break;
-    default: {
-        CMpqRawWriter::Entry_t over;
-        over.name = "over.bin";
-        over.data.assign(64, 'o');
-        over.declaredSize = 7;
-        over.flags = 0x81000000u;
-        writer.Add(over);
-    }
+    default: writer.SetSectorShift(23); break;
     }
 }
 
@@ -247,11 +239,38 @@ TEST_P(DamagedHeader, ModelExportSkipsTheArchiveAmongItsTextureSources)
 
 std::string DamageName(const ::testing::TestParamInfo<int>& info)
 {
-    const char* const names[] = {"BlockTableLargerThanTheFile", "HashTableLargerThanTheFile", "SectorShift23",
-                                 "StoredMoreThanItsSize"};
+    const char* const names[] = {"BlockTableLargerThanTheFile", "HashTableLargerThanTheFile", "SectorShift23"};
     return names[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedHeader, ::testing::Values(0, 1, 2, 3), DamageName);
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedHeader, ::testing::Values(0, 1, 2), DamageName);
+
+// A damaged entry is looked at when it is read, not when the archive opens:
+// the archive lists, and only that entry fails, with one line.
+TEST(DamagedEntry, IsListedAndFailsWithOneLineWhenRead)
+{
+    CHostileRun run;
+    CMpqRawWriter writer;
+    writer.Add("a.txt", "alpha");
+    CMpqRawWriter::Entry_t over;
+    over.name = "over.bin";
+    over.data.assign(64, 'o');
+    over.declaredSize = 7;
+    over.flags = 0x81000000u;   // stored as one unit, more than its size
+    writer.Add(over);
+    const std::string archive = run.Path("damaged.MPQ");
+    ASSERT_TRUE(writer.Write(archive));
+    for (const char* command : {"list", "tree"}) {
+        const ChildResult_t result = run.Vellum({command, archive, "*"});
+        EXPECT_EQ(result.exitCode, 0) << command;
+        EXPECT_NE(run.Stdout().find("over.bin"), std::string::npos) << command;
+        ExpectSmall(result, command);
+    }
+    const ChildResult_t dump = run.Vellum({"dump", archive, "over.bin"});
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_EQ(run.Stderr(), "vellum: cannot read over.bin from the archive\n");
+    const ChildResult_t other = run.Vellum({"dump", archive, "a.txt"});
+    EXPECT_EQ(other.exitCode, 0);
+}
 
 } // namespace

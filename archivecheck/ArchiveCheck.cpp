@@ -1,0 +1,71 @@
+#include "ArchiveCheck.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace ArchiveCheck {
+
+bool HeaderIsSafe(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return true;   // the library reports what is wrong with it
+    bool safe = true;
+    long long size = -1;
+    if (::fseeko(file, 0, SEEK_END) == 0)
+        size = static_cast<long long>(::ftello(file));
+    if (size >= 32 && std::fseek(file, 0, SEEK_SET) == 0) {
+        const long long searchEnd = size < (1LL << 27) ? size : (1LL << 27);
+        std::vector<unsigned char> block(64 * 1024);
+        bool found = false;
+        for (long long start = 0; !found && start < searchEnd; start += static_cast<long long>(block.size())) {
+            const size_t got = std::fread(block.data(), 1, block.size(), file);
+            for (size_t at = 0; !found && at < got && start + static_cast<long long>(at) < searchEnd; at += 512) {
+                const unsigned char* header = block.data() + at;
+                if (got - at < 32) {
+                    // A signature the file cuts short: the library would
+                    // read the rest of the header from stale memory.
+                    found = std::memcmp(header, "MPQ\x1A", std::min<size_t>(4, got - at)) == 0;
+                    safe = !found;
+                    break;
+                }
+                uint32_t headerSize, hashEntries, blockEntries;
+                std::memcpy(&headerSize, header + 4, 4);
+                std::memcpy(&hashEntries, header + 0x18, 4);
+                std::memcpy(&blockEntries, header + 0x1C, 4);
+                if (std::memcmp(header, "MPQ\x1A", 4) != 0 || headerSize < 32)
+                    continue;
+                found = true;
+                const unsigned sectorShift = header[0x0E];   // only the low byte counts
+                // Hash and block entries take 16 bytes each; 512 << 22 is the
+                // largest sector 32 bits hold.
+                safe = uint64_t(hashEntries) * 16 <= uint64_t(size) &&
+                       uint64_t(blockEntries) * 16 <= uint64_t(size) && sectorShift <= 22;
+            }
+            if (got < block.size())
+                break;
+        }
+    }
+    std::fclose(file);
+    return safe;
+}
+
+DWORD OpenFlags(const std::string& path)
+{
+    DWORD flags = MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_NO_LISTFILE;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    long long size = 0;
+    if (file != nullptr) {
+        if (::fseeko(file, 0, SEEK_END) == 0)
+            size = static_cast<long long>(::ftello(file));
+        std::fclose(file);
+    }
+    if (size <= 0xFFFFFFFFLL)
+        flags |= MPQ_OPEN_FORCE_MPQ_V1;
+    return flags;
+}
+
+} // namespace ArchiveCheck
