@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "HostileMpq.h"
 #include "MpqBuilder.h"
 #include "WxUserPrompt.h"
 #include "NotebookDataPanel.h"
@@ -115,6 +116,19 @@ TEST_F(FrameArchiveTest, OpenScansTheArchiveIntoTheTreeAndStatusBar)
     EXPECT_EQ(Status(1), wxT("2"));
     EXPECT_TRUE(Find({wxT("Dir"), wxT("two.blp")}).IsOk());
     EXPECT_FALSE(Find({wxT("noext")}).IsOk());
+}
+
+// The archive library's search read (and overran) the unnamed imploded
+// entries while the window listed the archive; the tree is read from the
+// tables now.
+TEST_F(FrameArchiveTest, AnArchiveWithHostileUnnamedEntriesOpensWithItsNamedOnes)
+{
+    const std::string path = work / "hostile.MPQ";
+    ASSERT_TRUE(HostileMpq::WriteUnnamedImploded(path));
+    ASSERT_EQ(0, frame->LoadArchive(path, wxT("*")));
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(4)"));   // and the list file
+    EXPECT_TRUE(Find({wxT("Maps"), wxT("imploded.txt")}).IsOk());
+    EXPECT_FALSE(Find({wxT("Hidden")}).IsOk());
 }
 
 TEST_F(FrameArchiveTest, CancellingTheOpenDialogChangesNothing)
