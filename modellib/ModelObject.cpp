@@ -1,5 +1,6 @@
 #include "ModelObject.h"
 
+#include "ArchiveFolder.h"
 #include "BLPFileObject.h"
 #include "ExportFormat.h"
 #include "GeometryBuilder.h"
@@ -9,8 +10,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 using ModelNames::Narrow;
@@ -32,28 +31,22 @@ int CModelObject::Init(const std::wstring& dataDir, bool searchAll)
     }
 }
 
-// Depth first in the order the directory lists its entries: the archives
-// of a subdirectory enter the list where the subdirectory is met. Symbolic
-// links to directories are not followed, so a link loop cannot make the
-// scan endless.
+// The archives of the folder's last scan while no folder of it changed;
+// otherwise a new scan (CArchiveFolder). The list starts in listing order
+// for every model: the texture search reorders it.
 int CModelObject::ScanMPQPath(const std::wstring& dir)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path(Narrow(dir)), ec);
-    if (ec)
-        return -1;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        const fs::path& path = it->path();
-        const std::string name = path.filename().string();
-        std::error_code statusError;
-        if (fs::is_directory(it->symlink_status(statusError))) {
-            ScanMPQPath(Widen(path.string()));
-            continue;
+    const std::string path = Narrow(dir);
+    if (!folderScan || folderScan->Dir() != path || !folderScan->IsCurrent()) {
+        auto scan = std::make_shared<CArchiveFolder>();
+        if (!scan->Scan(path)) {
+            folderScan.reset();
+            return -1;
         }
-        if (it->is_regular_file(statusError) && name.find(".MPQ") != std::string::npos)
-            archives.push_back(Widen(path.string()));
+        folderScan = std::move(scan);
     }
+    for (const std::string& archive : folderScan->Archives())
+        archives.push_back(Widen(archive));
     return 0;
 }
 

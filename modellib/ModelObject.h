@@ -1,11 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "M2Object.h"
 #include "ModelGeometry.h"
 #include "SkinObject.h"
+
+class CArchiveFolder;
 
 #if defined(FIGURANT_BUILD)
 #define FIGURANT_API __attribute__((visibility("default")))
@@ -24,7 +27,9 @@ public:
     CModelObject(const CModelObject& other);
     CModelObject& operator=(const CModelObject& other);
 
-    // Lists the archives under dataDir (depth first); -1 when it cannot be listed.
+    // Lists the archives under dataDir (depth first); -1 when it cannot be
+    // listed. What a scan found is kept while no folder under dataDir has
+    // changed, so opening one model after another lists the folder once.
     int Init(const std::wstring& dataDir, bool searchAll);
     // Loads model and its "00.skin" from archive; -1 on failure.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
@@ -96,4 +101,5 @@ private:
     bool searchAllArchives = false;
     std::vector<std::wstring> archives;
     ExportReport_t report;
+    std::shared_ptr<const CArchiveFolder> folderScan;   // the last scan, shared by copies
 };

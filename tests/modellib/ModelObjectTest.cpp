@@ -2,9 +2,11 @@
 // over all archives, with a converter double that copies the texture bytes.
 #include "ModelObject.h"
 #include "ModelTestSupport.h"
+#include "MpqRawWriter.h"
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -135,6 +137,60 @@ TEST_F(ModelObjectTest, DiscoveryIsDepthFirstInListingOrderAndTakesOnlyDotMPQNam
     ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_EQ(expected[k], Content("T" + std::to_string(k) + ".blp.PNG")) << k;
+}
+
+// Every model opened listed the whole folder again; now a scan is kept while
+// no folder of it changes. Shown by an archive added behind the scan's back
+// (its folder's time set back): the kept scan does not know it until a
+// folder changes.
+TEST_F(ModelObjectTest, AFolderScanIsKeptWhileNoFolderOfItChanges)
+{
+    WriteArchive(data + "/a.MPQ", {{"Tex\\Other.blp", Bytes("a")}});
+    fs::create_directories(data + "/sub");
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(data, past);
+    fs::last_write_time(data + "/sub", past);
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Tex\\Skin.blp"})));
+
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    WriteArchive(data + "/sub/late.MPQ", {{"Tex\\Skin.blp", Bytes("late")}});
+    fs::last_write_time(data + "/sub", past);
+    auto exportsTheSkin = [&] {
+        fs::remove(out + "/Skin.blp.PNG");
+        EXPECT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+        EXPECT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+        return fs::exists(out + "/Skin.blp.PNG");
+    };
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    EXPECT_FALSE(exportsTheSkin());
+
+    fs::last_write_time(data + "/sub", past + std::chrono::seconds(1));
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    EXPECT_TRUE(exportsTheSkin());
+}
+
+// Every archive found was checked entry by entry when it opened: one damaged
+// entry anywhere kept its textures out of every export.
+TEST_F(ModelObjectTest, AnArchiveWithADamagedEntryStillGivesItsTextures)
+{
+    CMpqRawWriter writer;
+    writer.Add("Tex\\Skin.blp", "skin");
+    CMpqRawWriter::Entry_t damaged;
+    damaged.name = "Tex\\Damaged.blp";
+    damaged.data.assign(64, 'd');
+    damaged.declaredSize = 7;
+    damaged.flags = 0x81000000u;   // stored as one unit, more than its size
+    writer.Add(damaged);
+    ASSERT_TRUE(writer.Write(data + "/textures.MPQ"));
+    WriteArchive(modelArchive, ModelEntries(BearModel({"Tex\\Skin.blp", "Tex\\Damaged.blp"})));
+
+    CModelObject model;
+    ASSERT_EQ(0, model.Init(Wide(data), true));
+    ASSERT_EQ(0, model.LoadModel(Wide(modelArchive), Wide(ModelName)));
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_EQ("skin", Content("Skin.blp.PNG"));
+    EXPECT_FALSE(fs::exists(out + "/Damaged.blp.PNG"));
 }
 
 TEST_F(ModelObjectTest, DirectoryLinksAreNotFollowed)
