@@ -77,6 +77,10 @@ bool CEntryCheck::IsSafe(const EntryLayout_t& entry)
     if (entry.fileSize == 0 || dataSize == 0)
         return true;   // the library reads nothing
     const bool singleUnit = (entry.flags & MPQ_FILE_SINGLE_UNIT) != 0;
+    // One unit is read whole, into buffers of the sizes it declares: one
+    // that the archive does not hold is refused before they are allocated.
+    if (singleUnit && (dataPosition > archiveSize || entry.storedSize > archiveSize - dataPosition))
+        return false;
     if ((entry.flags & (MPQ_FILE_IMPLODE | MPQ_FILE_COMPRESS)) == 0)
         return !singleUnit || entry.storedSize <= dataSize;   // read whole into a buffer of its size
     if ((entry.flags & MPQ_FILE_ENCRYPTED) && entry.key == 0)
@@ -90,7 +94,7 @@ bool CEntryCheck::IsSafe(const EntryLayout_t& entry)
 bool CEntryCheck::SingleUnitIsSafe(const EntryLayout_t& entry, uint64_t dataPosition, uint32_t dataSize, bool patch)
 {
     if (!Read(dataPosition, entry.storedSize, raw))
-        return true;
+        return false;
     if (entry.flags & MPQ_FILE_ENCRYPTED)
         DecryptBytes(raw.data(), raw.size(), entry.key);
     // The library takes the stored size as an int, less the patch header:

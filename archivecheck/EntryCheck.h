@@ -27,9 +27,10 @@ struct EntryLayout_t {
 //   abort the program;
 // - a unit that decodes to fewer bytes than the entry declares is
 //   reported as read with the rest of its buffer uninitialised.
-// So every compressed unit must decode to exactly its expected size; an
-// entry whose data the archive does not hold is left to the library, which
-// fails to read it.
+// So every compressed unit must decode to exactly its expected size. An
+// entry read as one unit must lie in the archive (the library allocates
+// the sizes it declares first); sectors the archive does not hold are left
+// to the library, which fails to read them, as for any truncated entry.
 class CEntryCheck {
 public:
     // fd: the archive file, open for reading; archiveSize: its size.

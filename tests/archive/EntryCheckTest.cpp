@@ -377,6 +377,15 @@ INSTANTIATE_TEST_SUITE_P(
         // an entry counts as stored, and overran the same way.
         DamageCase{"UnknownFlagsStoringMoreThanItsSize",
                    [](const std::string& n) { return Entry(n, Bytes(13, 'o'), 5, 0x97CC8C84u); }},
+        // Read as one unit, into buffers of the declared sizes: four gigabytes
+        // allocated (and under the sanitizers, set up for seconds) for nothing.
+        DamageCase{"OneUnitStoringMoreThanTheArchiveHolds",
+                   [](const std::string& n) {
+                       CMpqRawWriter::Entry_t entry = Entry(n, LibraryImploded(Text(3000)), 3000,
+                                                            Exists | MPQ_FILE_IMPLODE | MPQ_FILE_SINGLE_UNIT);
+                       entry.storedSize = 0xFFF00000u;
+                       return entry;
+                   }},
         DamageCase{"SectorTableLongerThanItsSectors",
                    [](const std::string& n) { return Entry(n, LongSectorTable(), 5000, Exists | MPQ_FILE_COMPRESS); }},
         // Encrypted, its table is readable only with the key its name gives.
