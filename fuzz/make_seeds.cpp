@@ -3,8 +3,11 @@
 // usage: fuzz_seeds OUTDIR [REALDATA_DIR]
 #include "BlpFixtures.h"
 #include "DbcFixtures.h"
+#include "HostileMpq.h"
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
+#include "MpqRawWriter.h"
+#include "PkwareWriter.h"
 #include "TableDefinitions.h"
 
 #include <cstdint>
@@ -294,6 +297,36 @@ void ArchiveSeeds(const std::string& realdata)
     unlisted.SetListFile(false);
     unlisted.Add("hidden.txt", "hidden");
     add("gen-no-listfile", unlisted);
+    // Imploded entries, named and not, sound and hostile: the library's
+    // search read every unnamed one to name it.
+    if (HostileMpq::WriteUnnamedImploded(tmp))
+        Seed("archive", "gen-unnamed-imploded", ReadAll(tmp));
+    fs::remove(tmp);
+    CMpqRawWriter imploded;
+    const std::string line = "Units\\Human\\Footman.mdx\r\n";
+    std::vector<unsigned char> text(6000);
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<unsigned char>(line[i % line.size()]);
+    const std::vector<unsigned char> first(text.begin(), text.begin() + 4096), rest(text.begin() + 4096, text.end());
+    for (int unit = 0; unit < 4; ++unit) {
+        const bool ascii = unit % 2 != 0;
+        CMpqRawWriter::Entry_t entry;
+        entry.name = "Imploded\\entry" + std::to_string(unit) + ".txt";
+        entry.listed = unit < 2;
+        entry.declaredSize = static_cast<uint32_t>(text.size());
+        if (unit < 2) {
+            entry.data = CMpqRawWriter::SectorData(
+                {CPkwareWriter::Implode(first, ascii, 6), CPkwareWriter::Implode(rest, ascii, 4)});
+            entry.flags = 0x80000100u;   // exists, imploded
+        } else {
+            entry.data = CPkwareWriter::Implode(text, ascii, 5);
+            entry.flags = 0x81000100u;   // exists, one unit, imploded
+        }
+        imploded.Add(entry);
+    }
+    if (imploded.Write(tmp))
+        Seed("archive", "gen-imploded", ReadAll(tmp));
+    fs::remove(tmp);
     for (const fs::path& file : RealFiles(realdata, "mpq", ""))
         Seed("archive", "real-" + file.filename().string(), ReadAll(file));
 }
