@@ -2,15 +2,27 @@
 //   bench_archive build PATH COUNT   writes an archive of COUNT entries spread
 //                                     like a client's (cached: kept when present)
 //   bench_archive enumerate PATH      raw StormLib enumeration, prints seconds
-#include "MpqBuilder.h"
+//   bench_archive plain PATH          the plain program a listing is measured
+//                                     against: opens the archive read-only with
+//                                     StormLib, enumerates "*" with its search and
+//                                     prints the six columns of `vellum list`
+//   bench_archive measure CMD ARG...  runs CMD with its output thrown away and
+//                                     prints "SECONDS PEAK_KB" of that process
+#include "MpqRawWriter.h"
 
 #include <StormLib.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,22 +43,24 @@ std::string EntryName(int i, int count)
     return name;
 }
 
+// Entries of 16 stored bytes; the list file in zlib sectors, as clients'
+// archives keep it.
 int Build(const std::string& path, int count)
 {
     if (std::filesystem::exists(path)) {
         std::printf("cached %s\n", path.c_str());
         return 0;
     }
-    CMpqBuilder builder;
+    CMpqRawWriter writer;
+    writer.SetListFileCompressed(true);
     for (int i = 0; i < count; ++i) {
-        CMpqBuilder::Entry_t entry;
+        CMpqRawWriter::Entry_t entry;
         entry.name = EntryName(i, count);
         entry.data.assign(16, static_cast<unsigned char>(i));
-        entry.compress = false;
-        builder.Add(entry);
+        writer.Add(entry);
     }
     std::string error;
-    if (!builder.Write(path, &error)) {
+    if (!writer.Write(path, &error)) {
         std::fprintf(stderr, "bench_archive: %s\n", error.c_str());
         return 1;
     }
@@ -77,6 +91,48 @@ int Enumerate(const std::string& path)
     return 0;
 }
 
+int Plain(const std::string& path)
+{
+    HANDLE archive = nullptr;
+    if (!SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive))
+        return 1;
+    SFILE_FIND_DATA found;
+    HANDLE search = SFileFindFirstFile(archive, "*", &found, nullptr);
+    if (search) {
+        do {
+            std::printf("%s\t%u\t%u\t0x%X\t0x%X\t%u\n", found.cFileName, found.dwFileSize, found.dwCompSize,
+                        found.dwFileFlags, static_cast<unsigned>(found.lcLocale), found.dwBlockIndex);
+        } while (SFileFindNextFile(search, &found));
+        SFileFindClose(search);
+    }
+    SFileCloseArchive(archive);
+    return 0;
+}
+
+int Measure(char** command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, 1) < 0)
+            _exit(126);
+        execv(command[0], command);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "bench_archive: %s failed\n", command[0]);
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,6 +141,10 @@ int main(int argc, char** argv)
         return Build(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::string(argv[1]) == "enumerate")
         return Enumerate(argv[2]);
-    std::fprintf(stderr, "usage: bench_archive build PATH COUNT | enumerate PATH\n");
+    if (argc == 3 && std::string(argv[1]) == "plain")
+        return Plain(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "measure")
+        return Measure(argv + 2);
+    std::fprintf(stderr, "usage: bench_archive build PATH COUNT | enumerate PATH | plain PATH | measure CMD ARG...\n");
     return 2;
 }

@@ -1,9 +1,13 @@
 #!/bin/sh
 # Archive listing and tree filling. Usage: bench/archive/run.sh [BUILD_DIR]
-# Builds (once, cached in BUILD_DIR/bench-data) archives of 100,000 and
-# 10,000 entries spread like a client's, then prints, best of ROUNDS runs:
-#   - raw StormLib enumeration against `vellum list` (both whole processes);
-#     target: ratio <= 1.2;
+# Builds (once, cached in BUILD_DIR/bench-data) archives of 1,000,000,
+# 100,000 and 10,000 entries spread like a client's, then prints, best of
+# ROUNDS runs (whole processes, output thrown away):
+#   - `vellum list`, `vellum tree` and `vellum tree --category` of the 100k
+#     and 1M archives against a plain program that opens the archive
+#     read-only with StormLib, enumerates "*" with its search and prints the
+#     same six columns with printf; targets: list <= 1.2x, both trees <= 2x,
+#     peak memory of list < 2x the plain program's;
 #   - filling the main window's tree in directory and category style under
 #     Xvfb, and appending as many plain items to a tree control; targets:
 #     100k within 12x of 10k, and each style within 3x of the plain items.
@@ -11,45 +15,61 @@ set -eu
 BUILD=${1:-build}
 ROUNDS=${ROUNDS:-5}
 DATA="$BUILD/bench-data"
+BIN=$(cd "$BUILD/bin" && pwd)
 mkdir -p "$DATA"
-"$BUILD/bin/bench_archive" build "$DATA/entries100k.MPQ" 100000 >/dev/null
-"$BUILD/bin/bench_archive" build "$DATA/entries10k.MPQ" 10000 >/dev/null
+"$BIN/bench_archive" build "$DATA/entries1m.MPQ" 1000000 >/dev/null
+"$BIN/bench_archive" build "$DATA/entries100k.MPQ" 100000 >/dev/null
+"$BIN/bench_archive" build "$DATA/entries10k.MPQ" 10000 >/dev/null
 
-best_of() {
-    best=""
-    i=0
-    while [ "$i" -lt "$ROUNDS" ]; do
-        start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1 || { echo "run.sh: failed: $*" >&2; exit 1; }
-        end=$(date +%s.%N)
-        t=$(echo "$end - $start" | bc -l)
-        if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
-        i=$((i + 1))
-    done
-    printf '%.4f' "$best"
+# Best of ROUNDS runs of a command: "SECONDS PEAK_KB" (the peak of the fastest run).
+best() {
+    for r in $(seq "$ROUNDS"); do
+        "$BIN/bench_archive" measure "$@" || { echo "run.sh: failed: $*" >&2; exit 1; }
+    done | sort -n | head -1
 }
+ratio() { echo "$1 / $2" | bc -l; }
+verdict() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo ok; else echo OVER; fi; }
 
-echo "== archive listing (100,000 entries, best of $ROUNDS)"
-raw=$(best_of "$BUILD/bin/bench_archive" enumerate "$DATA/entries100k.MPQ")
-list=$(best_of sh -c "'$BUILD/bin/vellum' list '$DATA/entries100k.MPQ' '*' > /dev/null")
-printf 'raw enumeration   %ss\nvellum list       %ss\nratio             %.2f   (target <= 1.2)\n' "$raw" "$list" \
-    "$(echo "$list / $raw" | bc -l)"
+echo "== listing and trees against a plain StormLib program (best of $ROUNDS)"
+printf '%-8s %-9s %9s %9s %6s  %s\n' entries program seconds peak_kb ratio target
+for n in 100k 1m; do
+    archive="$DATA/entries$n.MPQ"
+    set -- $(best "$BIN/bench_archive" plain "$archive")
+    plain_s=$1 plain_kb=$2
+    printf '%-8s %-9s %9.4f %9d %6s\n' "$n" plain "$plain_s" "$plain_kb" -
+    for program in list tree category; do
+        case $program in
+            list) set -- $(best "$BIN/vellum" list "$archive" "*"); target=1.2 ;;
+            tree) set -- $(best "$BIN/vellum" tree "$archive" "*"); target=2 ;;
+            category) set -- $(best "$BIN/vellum" tree "$archive" "*" --category); target=2 ;;
+        esac
+        r=$(ratio "$1" "$plain_s")
+        printf '%-8s %-9s %9.4f %9d %6.2f  %s/plain <= %s: %s\n' "$n" "$program" "$1" "$2" "$r" "$program" "$target" \
+            "$(verdict "$r" "$target")"
+        if [ "$program" = list ]; then
+            m=$(ratio "$2" "$plain_kb")
+            printf '%-8s %-9s %9s %9s %6.2f  list peak memory/plain < 2: %s\n' "$n" memory - - "$m" \
+                "$(verdict "$m" 1.999)"
+        fi
+    done
+done
+
 # The archive library's own open and enumeration, for reading the growth of
 # the tree fills below: its hash table is fuller at 100k (0.76) than at 10k
 # (0.61), so its lookups probe further.
 inproc() {
-    for r in $(seq "$ROUNDS"); do "$BUILD/bin/bench_archive" enumerate "$1"; done | sort -n | head -1 | cut -d' ' -f1
+    for r in $(seq "$ROUNDS"); do "$BIN/bench_archive" enumerate "$1"; done | sort -n | head -1 | cut -d' ' -f1
 }
 raw10=$(inproc "$DATA/entries10k.MPQ")
 raw100=$(inproc "$DATA/entries100k.MPQ")
 printf 'library open+enumeration in process: 10k %.4fs  100k %.4fs  growth %.1fx\n' "$raw10" "$raw100" \
     "$(echo "$raw100 / $raw10" | bc -l)"
 
-if [ -x "$BUILD/bin/bench_gui" ]; then
+if [ -x "$BIN/bench_gui" ]; then
     echo "== tree filling under Xvfb (best of $ROUNDS)"
     for n in 10k 100k; do
         for r in $(seq "$ROUNDS"); do
-            xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/bin/bench_gui" tree "$DATA/entries$n.MPQ" 2>/dev/null
+            xvfb-run -a -s "-screen 0 1280x1024x24" "$BIN/bench_gui" tree "$DATA/entries$n.MPQ" 2>/dev/null
         done | awk -v n="$n" '{ if (!($1 in best) || $2 < best[$1]) best[$1] = $2 }
             END { for (k in best) printf "%s %s %.4f\n", n, k, best[k] }'
     done | sort > "$DATA/tree-times.txt"
