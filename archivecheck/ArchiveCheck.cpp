@@ -8,6 +8,10 @@
 
 namespace ArchiveCheck {
 
+namespace {
+const unsigned MaxSectorShift = 16;
+}
+
 bool HeaderIsSafe(const std::string& path)
 {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -40,10 +44,12 @@ bool HeaderIsSafe(const std::string& path)
                     continue;
                 found = true;
                 const unsigned sectorShift = header[0x0E];   // only the low byte counts
-                // Hash and block entries take 16 bytes each; 512 << 22 is the
-                // largest sector 32 bits hold.
+                // Hash and block entries take 16 bytes each. The library sets
+                // up a buffer of one sector for every entry it reads, however
+                // small: sectors are bounded at 32 MiB (512 << 16), far above
+                // what archives use (4 to 64 KiB).
                 safe = uint64_t(hashEntries) * 16 <= uint64_t(size) &&
-                       uint64_t(blockEntries) * 16 <= uint64_t(size) && sectorShift <= 22;
+                       uint64_t(blockEntries) * 16 <= uint64_t(size) && sectorShift <= MaxSectorShift;
             }
             if (got < block.size())
                 break;

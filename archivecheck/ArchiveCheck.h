@@ -5,8 +5,9 @@
 
 // The archive library takes an archive's header on trust: before it reads
 // the tables it allocates for the sizes the header gives (an 11 KB file can
-// make it take gigabytes), and a sector size shift of 23 or more gives
-// sectors of 0 bytes that it divides by. These checks run before it opens
+// make it take gigabytes), a sector size shift of 23 or more gives sectors
+// of 0 bytes that it divides by, and one of 22 a buffer of 2 GiB for every
+// entry it reads. These checks run before it opens
 // an archive; the checks of single entries run when an entry is first read
 // (CEntryCheck).
 namespace ArchiveCheck {
@@ -14,7 +15,7 @@ namespace ArchiveCheck {
 // Looks at the header the library will use when it opens an archive as the
 // original format (the first "MPQ\x1A" with a header size of at least 32 at
 // a multiple of 512 bytes within the first 128 MiB): both its tables must
-// be able to lie in the file and its sectors must have a size.
+// be able to lie in the file and its sectors must be of 512 bytes to 32 MiB.
 bool HeaderIsSafe(const std::string& path);
 
 // The flags to open an archive with. The archive library asserts on damaged

@@ -4,12 +4,12 @@
 
 #include <StormLib.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -35,6 +35,42 @@ void DecryptBytes(unsigned char* data, uint64_t length, uint32_t key)
         for (int b = 0; b < 4; ++b)
             data[4 * i + b] = static_cast<unsigned char>(buffer[i] >> (8 * b));
 }
+
+// Room for one decoded unit: the reused buffer for units up to SmallUnit
+// bytes, fresh anonymous pages above.
+const size_t SmallUnit = size_t(1) << 20;
+
+class CScratch {
+public:
+    CScratch(size_t size, std::vector<unsigned char>& reused) : size(size)
+    {
+        if (size <= SmallUnit) {
+            if (reused.size() < size)
+                reused.resize(size);
+            data = reused.data();
+            return;
+        }
+        void* pages = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (pages != MAP_FAILED) {
+            data = static_cast<unsigned char*>(pages);
+            mapped = true;
+        }
+    }
+    ~CScratch()
+    {
+        if (mapped)
+            ::munmap(data, size);
+    }
+    CScratch(const CScratch&) = delete;
+    CScratch& operator=(const CScratch&) = delete;
+
+    unsigned char* Data() const { return data; }
+
+private:
+    size_t size;
+    unsigned char* data = nullptr;
+    bool mapped = false;
+};
 
 } // namespace
 
@@ -164,16 +200,15 @@ bool CEntryCheck::UnitIsSafe(const EntryLayout_t& entry, unsigned char* data, in
             return false;
     }
     // The other methods are bounded by the room they are given; what
-    // remains is whether they fill it.
-    if (scratchSize < expected) {
-        scratch.reset(new (std::nothrow) unsigned char[expected]);
-        scratchSize = scratch ? expected : 0;
-        if (!scratch)
-            return false;
-    }
+    // remains is whether they fill it. A unit declaring more than a sector
+    // decodes into pages mapped for this one check: only the pages the
+    // decoder writes take memory, however much the unit declares.
+    CScratch room(expected, scratch);
+    if (room.Data() == nullptr)
+        return false;
     int size = static_cast<int>(expected);
     const int decoded = entry.originalFormat
-                            ? SCompDecompress(scratch.get(), &size, data, static_cast<int>(length))
-                            : SCompDecompress2(scratch.get(), &size, data, static_cast<int>(length));
+                            ? SCompDecompress(room.Data(), &size, data, static_cast<int>(length))
+                            : SCompDecompress2(room.Data(), &size, data, static_cast<int>(length));
     return decoded != 0 && size == static_cast<int>(expected);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Where and how one archive entry is stored, as the archive library will
@@ -50,6 +49,5 @@ private:
     int fd;
     uint64_t archiveSize;
     std::vector<unsigned char> raw;
-    std::unique_ptr<unsigned char[]> scratch;
-    size_t scratchSize = 0;
+    std::vector<unsigned char> scratch;   // for units up to a sector
 };

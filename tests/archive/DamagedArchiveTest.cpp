@@ -43,8 +43,9 @@ struct HeaderCase {
 class DamagedHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 // Before, a block table of 134 million entries in an 11 KB file made the
-// library take over 20 GB, and a sector shift of 23 or more made it divide
-// by a sector size of 0.
+// library take over 20 GB, a sector shift of 23 or more made it divide by a
+// sector size of 0, and one of 17 to 22 made it set up buffers of 64 MiB to
+// 2 GiB for every entry read.
 TEST_P(DamagedHeader, IsRefusedAtOpen)
 {
     CTempDir dir;
@@ -61,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     ArchiveDamage, DamagedHeader,
     ::testing::Values(HeaderCase{"BlockTableLargerThanTheFile", [](CMpqRawWriter& w) { w.SetBlockEntries(0x07FF0003); }},
                       HeaderCase{"HashTableLargerThanTheFile", [](CMpqRawWriter& w) { w.SetHashEntries(0x10000000); }},
+                      HeaderCase{"SectorShift17", [](CMpqRawWriter& w) { w.SetSectorShift(17); }},
+                      HeaderCase{"SectorShift22", [](CMpqRawWriter& w) { w.SetSectorShift(22); }},
                       HeaderCase{"SectorShift23", [](CMpqRawWriter& w) { w.SetSectorShift(23); }},
                       HeaderCase{"SectorShift255", [](CMpqRawWriter& w) { w.SetSectorShift(0xFF); }},
                       HeaderCase{"SectorShiftWithHighByte", [](CMpqRawWriter& w) { w.SetSectorShift(0x01BC); }}),
@@ -90,7 +93,9 @@ TEST(ArchiveDamage, TheSameArchiveUndamagedOpensAndReads)
 {
     CTempDir dir;
     const std::string path = dir / "whole.MPQ";
-    ASSERT_TRUE(Small().Write(path));
+    CMpqRawWriter writer = Small();
+    writer.SetSectorShift(16);   // the largest sectors taken
+    ASSERT_TRUE(writer.Write(path));
     CVellumObject archive;
     ASSERT_EQ(0, archive.Open(path));
     std::vector<unsigned char> bytes;
