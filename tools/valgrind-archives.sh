@@ -7,19 +7,23 @@
 #
 #   tools/valgrind-archives.sh [BUILD_DIR] [MUTANTS]
 #
-# Archives: the real samples (../shared/realdata/mpq, or VELLUM_REALDATA_DIR)
-# and the fuzz seeds of the archive target when build-fuzz/seeds exists.
+# Archives: the real samples (VELLUM_REALDATA_DIR, or ../shared/realdata, or
+# /work/shared/realdata, as the tests find them) and the fuzz seeds of the
+# archive target when build-fuzz/seeds exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 mutants=${2:-20}
 vellum=$(cd "$build/bin" && pwd)/vellum
-realdata=${VELLUM_REALDATA_DIR:-$(pwd)/../shared/realdata}
+realdata=${VELLUM_REALDATA_DIR:-}
+for candidate in "$(pwd)/../shared/realdata" /work/shared/realdata; do
+  [ -n "$realdata" ] || [ ! -d "$candidate" ] || realdata=$candidate
+done
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vellum-valgrind-XXXXXX")
 archives=()
-for f in "$realdata"/mpq/* build-fuzz/seeds/archive/*; do
+for f in ${realdata:+"$realdata"/mpq/*} build-fuzz/seeds/archive/*; do
   [ -f "$f" ] && archives+=("$f")
 done
 
