@@ -87,6 +87,13 @@ void CMPQTreeObject::Clear()
     root = 0;
 }
 
+void CMPQTreeObject::Reserve(size_t entries)
+{
+    records.Reserve(entries);
+    if (style == 1)
+        firstChild.Reserve(entries);   // only the directory style looks children up
+}
+
 void CMPQTreeObject::Begin(const std::string& archiveName)
 {
     Clear();

@@ -42,6 +42,9 @@ public:
     // Empties the control and forgets every record: no root, no entries.
     void Clear();
     void Begin(const std::string& archiveName);
+    // Room for about entries entries, so a large scan does not grow the
+    // indexes step by step; a hint for the style set, kept across Begin.
+    void Reserve(size_t entries);
     void Add(const MPQData::TFileData& record, bool expand);
     void End();
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "LargePageAllocator.h"
+
 // A hash table kept in one array of small slots (open addressing, linear
 // probing) that only grows between clears: the tree model adds one key per
 // archive entry and never removes one, and a heap node per key cost it more
@@ -48,6 +50,16 @@ public:
             Grow();
     }
 
+    // Room for count keys without growing, when their number is known.
+    void Reserve(size_t keys)
+    {
+        size_t size = slots.empty() ? 256 : slots.size();
+        while (keys * 4 > size * 3)
+            size *= 2;
+        if (size > slots.size())
+            Resize(size);
+    }
+
     // Empties the table and keeps its slots for the next fill.
     void Clear()
     {
@@ -59,9 +71,11 @@ public:
     size_t Size() const { return count; }
 
 private:
-    void Grow()
+    void Grow() { Resize(slots.empty() ? 256 : slots.size() * 2); }
+
+    void Resize(size_t size)
     {
-        std::vector<Slot> old(slots.empty() ? 256 : slots.size() * 2);
+        Slots old(size);
         old.swap(slots);
         mask = slots.size() - 1;
         for (const Slot& slot : old) {
@@ -74,7 +88,8 @@ private:
         }
     }
 
-    std::vector<Slot> slots;
+    using Slots = std::vector<Slot, CLargePageAllocator<Slot>>;
+    Slots slots;
     size_t mask = 0;
     size_t count = 0;
 };

@@ -42,14 +42,23 @@ void CTextTree::Print(std::ostream& out) const
 {
     if (nodes.empty())
         return;
-    // Explicit stack: archive paths can nest deeply.
+    // Explicit stack: archive paths can nest deeply. Lines go out in large
+    // blocks: a tree may hold a million items.
     std::vector<std::pair<TreeItem, size_t>> stack{{1, 0}};
+    std::string block;
+    const size_t BlockSize = 1 << 16;
+    block.reserve(BlockSize);
     while (!stack.empty()) {
         const auto [item, depth] = stack.back();
         stack.pop_back();
         const Node& node = nodes[item - 1];
-        out << std::string(depth * 2, ' ') << node.text << '\n';
+        block.append(depth * 2, ' ').append(node.text).push_back('\n');
+        if (block.size() >= BlockSize) {
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
         for (auto child = node.children.rbegin(); child != node.children.rend(); ++child)
             stack.emplace_back(*child, depth + 1);
     }
+    out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LargePageAllocator.h"
 #include "TreeControl.h"
 
 // A tree control held in memory, for printing the tree the main window would
@@ -16,6 +17,8 @@ public:
     void SetItemText(TreeItem item, const std::string& text) override;
     void Expand(TreeItem item) override {}
     void Update() override { ++updates; }
+    // Room for items items, kept across DeleteAllItems.
+    void Reserve(size_t items) { nodes.reserve(items); }
 
     TreeItem Root() const { return nodes.empty() ? 0 : 1; }
     std::vector<TreeItem> Children(TreeItem item) const;
@@ -31,6 +34,6 @@ private:
         std::vector<TreeItem> children;
     };
     // Items are 1-based indexes into nodes, so 0 stays "no item".
-    std::vector<Node> nodes;
+    std::vector<Node, CLargePageAllocator<Node>> nodes;
     int updates = 0;
 };

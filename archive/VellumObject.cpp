@@ -84,6 +84,11 @@ bool CVellumObject::IsOpen() const
     return opened && archive != nullptr && archive->IsOpen();
 }
 
+size_t CVellumObject::EntryCountHint() const
+{
+    return IsOpen() ? archive->Entries().BlockCount() : 0;
+}
+
 int CVellumObject::Open(const std::string& path)
 {
     if (opened)
@@ -117,14 +122,18 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
         adapter->OnBegin(archiveName);
 
     int count = 0;
-    std::string name;
+    std::string clipped;
     archive->Entries().Visit(mask.c_str(), [&](const ArchiveEntry_t& entry) {
         ++count;
         if (adapter) {
-            name.assign(entry.name.data(), std::min(entry.name.size(), ReportedNameLength));
+            // The library's names end in a NUL; only a name too long for its
+            // search's buffer is cut.
+            const char* name = entry.name.data();
+            if (entry.name.size() > ReportedNameLength)
+                name = clipped.assign(entry.name.data(), ReportedNameLength).c_str();
             // Positions are low 32 bits, relative to the archive header.
-            adapter->OnItem(name.c_str(), entry.locale, entry.fileSize, entry.flags, entry.blockIndex,
-                            entry.storedSize, static_cast<uint32_t>(entry.position), count);
+            adapter->OnItem(name, entry.locale, entry.fileSize, entry.flags, entry.blockIndex, entry.storedSize,
+                            static_cast<uint32_t>(entry.position), count);
         }
     });
     if (count == 0)

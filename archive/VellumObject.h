@@ -35,6 +35,9 @@ public:
     // Why the last Open failed, in words; empty after one that succeeded.
     const std::string& OpenError() const { return openError; }
     bool IsOpen() const;
+    // About how many entries a scan of "*" reports (the archive's blocks), for
+    // receivers that make room first; 0 when no archive is open.
+    size_t EntryCountHint() const;
 
     // Reads a whole entry into memory; refuses entries above maxSize bytes.
     int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;

@@ -65,6 +65,12 @@ void CArchiveEntries::Visit(const char* mask, const Visitor& visit) const
     }
 }
 
+size_t CArchiveEntries::BlockCount() const
+{
+    const TMPQArchive* ha = Archive(archive);
+    return ha != nullptr ? ha->dwFileTableSize : 0;
+}
+
 std::vector<ArchiveEntry_t> CArchiveEntries::Find(const std::string& name) const
 {
     std::vector<ArchiveEntry_t> found;

@@ -41,6 +41,9 @@ public:
     // library's lookup meets them (every locale, and deletion markers).
     std::vector<ArchiveEntry_t> Find(const std::string& name) const;
 
+    // The blocks of the archive: about as many entries as it lists.
+    size_t BlockCount() const;
+
 private:
     HANDLE archive;
 };

@@ -48,6 +48,10 @@ int Run(const std::vector<std::string>& args)
     CTextTree control;
     CMPQTreeObject tree;
     tree.Attach(&control);
+    // A tree of a client's archive holds 100,000 items and more.
+    const size_t entries = archive.EntryCountHint();
+    control.Reserve(entries + entries / 8 + 16);
+    tree.Reserve(entries);
     tree.SetStyle(!parsed.Flag("--category"));
     CTreeFiller filler(tree);
     CArchScanAdapter adapter(&filler);

@@ -7,7 +7,8 @@
 //                                     StormLib, enumerates "*" with its search and
 //                                     prints the six columns of `vellum list`
 //   bench_archive measure CMD ARG...  runs CMD with its output thrown away and
-//                                     prints "SECONDS PEAK_KB" of that process
+//                                     prints "SECONDS PEAK_KB CPU_SECONDS" of that
+//                                     process
 #include "MpqRawWriter.h"
 
 #include <StormLib.h>
@@ -129,7 +130,9 @@ int Measure(char** command)
         return 1;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.6f %ld %.6f\n", seconds, usage.ru_maxrss, cpu);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 # Archive listing and tree filling. Usage: bench/archive/run.sh [BUILD_DIR]
 # Builds (once, cached in BUILD_DIR/bench-data) archives of 1,000,000,
 # 100,000 and 10,000 entries spread like a client's, then prints, best of
-# ROUNDS runs (whole processes, output thrown away):
+# ROUNDS runs taken in turns (whole processes, output thrown away; wall time,
+# and the processor time beside it):
 #   - `vellum list`, `vellum tree` and `vellum tree --category` of the 100k
 #     and 1M archives against a plain program that opens the archive
 #     read-only with StormLib, enumerates "*" with its search and prints the
@@ -21,34 +22,46 @@ mkdir -p "$DATA"
 "$BIN/bench_archive" build "$DATA/entries100k.MPQ" 100000 >/dev/null
 "$BIN/bench_archive" build "$DATA/entries10k.MPQ" 10000 >/dev/null
 
-# Best of ROUNDS runs of a command: "SECONDS PEAK_KB" (the peak of the fastest run).
-best() {
-    for r in $(seq "$ROUNDS"); do
-        "$BIN/bench_archive" measure "$@" || { echo "run.sh: failed: $*" >&2; exit 1; }
-    done | sort -n | head -1
-}
 ratio() { echo "$1 / $2" | bc -l; }
 verdict() { if [ "$(echo "$1 <= $2" | bc -l)" = 1 ]; then echo ok; else echo OVER; fi; }
 
-echo "== listing and trees against a plain StormLib program (best of $ROUNDS)"
-printf '%-8s %-9s %9s %9s %6s  %s\n' entries program seconds peak_kb ratio target
+# The programs take turns, round after round, so that a busy moment of a
+# shared machine falls on all of them alike; each keeps its fastest run
+# ("SECONDS PEAK_KB CPU_SECONDS").
+echo "== listing and trees against a plain StormLib program (best of $ROUNDS, in turns)"
+printf '%-8s %-9s %9s %9s %9s %7s %7s  %s\n' entries program seconds cpu_s peak_kb ratio cpu_r target
 for n in 100k 1m; do
     archive="$DATA/entries$n.MPQ"
-    set -- $(best "$BIN/bench_archive" plain "$archive")
+    runs="$DATA/runs-$n.txt"
+    : > "$runs"
+    for r in $(seq "$ROUNDS"); do
+        for program in plain list tree category; do
+            case $program in
+                plain) set -- "$BIN/bench_archive" plain "$archive" ;;
+                list) set -- "$BIN/vellum" list "$archive" "*" ;;
+                tree) set -- "$BIN/vellum" tree "$archive" "*" ;;
+                category) set -- "$BIN/vellum" tree "$archive" "*" --category ;;
+            esac
+            echo "$program $("$BIN/bench_archive" measure "$@")" >> "$runs" ||
+                { echo "run.sh: failed: $*" >&2; exit 1; }
+        done
+    done
+    best() { awk -v p="$1" '$1 == p' "$runs" | sort -k2,2n | head -1 | cut -d' ' -f2-; }
+    cpu() { awk -v p="$1" '$1 == p' "$runs" | sort -k4,4n | head -1 | cut -d' ' -f4; }
+    set -- $(best plain)
     plain_s=$1 plain_kb=$2
-    printf '%-8s %-9s %9.4f %9d %6s\n' "$n" plain "$plain_s" "$plain_kb" -
+    plain_cpu=$(cpu plain)
+    printf '%-8s %-9s %9.4f %9.4f %9d %7s %7s\n' "$n" plain "$plain_s" "$plain_cpu" "$plain_kb" - -
     for program in list tree category; do
-        case $program in
-            list) set -- $(best "$BIN/vellum" list "$archive" "*"); target=1.2 ;;
-            tree) set -- $(best "$BIN/vellum" tree "$archive" "*"); target=2 ;;
-            category) set -- $(best "$BIN/vellum" tree "$archive" "*" --category); target=2 ;;
-        esac
+        case $program in list) target=1.2 ;; *) target=2 ;; esac
+        set -- $(best "$program")
+        c=$(cpu "$program")
         r=$(ratio "$1" "$plain_s")
-        printf '%-8s %-9s %9.4f %9d %6.2f  %s/plain <= %s: %s\n' "$n" "$program" "$1" "$2" "$r" "$program" "$target" \
-            "$(verdict "$r" "$target")"
+        printf '%-8s %-9s %9.4f %9.4f %9d %7.2f %7.2f  %s/plain <= %s: %s\n' "$n" "$program" "$1" "$c" "$2" "$r" \
+            "$(ratio "$c" "$plain_cpu")" "$program" "$target" "$(verdict "$r" "$target")"
         if [ "$program" = list ]; then
             m=$(ratio "$2" "$plain_kb")
-            printf '%-8s %-9s %9s %9s %6.2f  list peak memory/plain < 2: %s\n' "$n" memory - - "$m" \
+            printf '%-8s %-9s %9s %9s %9s %7.2f %7s  list peak memory/plain < 2: %s\n' "$n" memory - - - "$m" - \
                 "$(verdict "$m" 1.999)"
         fi
     done
