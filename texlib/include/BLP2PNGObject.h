@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+// Tincture builds everything hidden but its public classes.
+#define TINCTURE_API __attribute__((visibility("default")))
+
 // Converts a BLP texture to a PNG file (the top mip level, RGBA). Results:
 // 0 on success, non-zero on failure; on failure no PNG is left behind.
-class CBLP2PNGObject {
+class TINCTURE_API CBLP2PNGObject {
 public:
     // Failure codes; every non-zero result is one of these.
     enum Result {
