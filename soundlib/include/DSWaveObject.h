@@ -5,7 +5,7 @@
 // kind of file, MP3 included. The format values are those of the file's
 // "fmt " chunk; for WAVE_FORMAT_EXTENSIBLE the tag is that of the sub-format,
 // so extensible PCM reports 1.
-class CDSWaveObject : public CDSoundObject {
+class WARBLER_API CDSWaveObject : public CDSoundObject {
 public:
     CDSWaveObject();
     ~CDSWaveObject() override;

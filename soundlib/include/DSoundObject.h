@@ -5,12 +5,15 @@
 
 class CSoundPlayer;
 
+// Warbler builds everything hidden but its public classes.
+#define WARBLER_API __attribute__((visibility("default")))
+
 // One sound, decoded whole into memory and played through an SDL audio
 // device on the device's own callback thread. Subclasses decide which kind
 // of file they accept and read the file's own format values.
 //
 // Results are 0 for success and -1 for failure; nothing throws.
-class CDSoundObject {
+class WARBLER_API CDSoundObject {
 public:
     virtual ~CDSoundObject();
     CDSoundObject(const CDSoundObject&) = delete;

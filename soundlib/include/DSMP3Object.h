@@ -8,7 +8,7 @@
 // frame's channels and rate, 0 bits per sample, block align 1, and the bit
 // rate in bytes per second (the average of a VBR stream when its Xing header
 // gives one).
-class CDSMP3Object : public CDSoundObject {
+class WARBLER_API CDSMP3Object : public CDSoundObject {
 public:
     CDSMP3Object();
     ~CDSMP3Object() override;
