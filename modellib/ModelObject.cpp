@@ -4,8 +4,10 @@
 #include "BLPFileObject.h"
 #include "ExportFormat.h"
 #include "GeometryBuilder.h"
+#include "M2Object.h"
 #include "SceneExporter.h"
 #include "ModelNames.h"
+#include "SkinObject.h"
 #include "XFileObject.h"
 
 #include <cstdarg>
@@ -15,10 +17,34 @@
 using ModelNames::Narrow;
 using ModelNames::Widen;
 
-CModelObject::CModelObject() = default;
+struct CModelObject::Loaded_t {
+    CM2Object m2;
+    CSkinObject skin;
+};
+
+CModelObject::CModelObject() : loaded(std::make_unique<Loaded_t>()) {}
 CModelObject::~CModelObject() = default;
-CModelObject::CModelObject(const CModelObject& other) = default;
-CModelObject& CModelObject::operator=(const CModelObject& other) = default;
+
+CModelObject::CModelObject(const CModelObject& other)
+    : archivePath(other.archivePath), modelName(other.modelName), loaded(std::make_unique<Loaded_t>(*other.loaded)),
+      searchAllArchives(other.searchAllArchives), archives(other.archives), report(other.report),
+      folderScan(other.folderScan)
+{
+}
+
+CModelObject& CModelObject::operator=(const CModelObject& other)
+{
+    if (this != &other) {
+        archivePath = other.archivePath;
+        modelName = other.modelName;
+        *loaded = *other.loaded;
+        searchAllArchives = other.searchAllArchives;
+        archives = other.archives;
+        report = other.report;
+        folderScan = other.folderScan;
+    }
+    return *this;
+}
 
 int CModelObject::Init(const std::wstring& dataDir, bool searchAll)
 {
@@ -70,12 +96,12 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
 
 int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
 {
-    return m2.Load(Narrow(archive), Narrow(model));
+    return loaded->m2.Load(Narrow(archive), Narrow(model));
 }
 
 int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
 {
-    return skin.Load(Narrow(archive), Narrow(skinName));
+    return loaded->skin.Load(Narrow(archive), Narrow(skinName));
 }
 
 // Each texture is written under the very name the .x file gives it, in the
@@ -91,7 +117,7 @@ int CModelObject::ToXFile(const std::wstring& xPath)
         }
         const std::string folder = ModelNames::Folder(path);
         Geometry::Model_t geometry;
-        CGeometryBuilder::Build(m2, skin, geometry);
+        CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
         CXFileObject writer;
         if (writer.Write(geometry, xPath) != 0) {
             report.error = "cannot write the file";
@@ -129,7 +155,7 @@ int CModelObject::ToFile(const std::wstring& path)
         if (kind == ExportFormat::Kind::X)
             return ToXFile(path);
         Geometry::Model_t geometry;
-        CGeometryBuilder::Build(m2, skin, geometry);
+        CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
         const auto fetch = [this](const std::string& texture, const std::string& pngPath) {
             return ExtractTexture(texture, pngPath) == 0;
         };
@@ -159,7 +185,7 @@ bool CModelObject::IsExportFormat(const std::wstring& path)
 
 void CModelObject::LoadedGeometry(Geometry::Model_t& geometry) const
 {
-    CGeometryBuilder::Build(m2, skin, geometry);
+    CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
 }
 
 int CModelObject::ExtractTexture(const std::string& blpName, const std::string& pngPath)
@@ -232,6 +258,7 @@ void CModelObject::Describe(Rows_t& header, Rows_t& skinHeader, Rows_t& textures
     header.clear();
     skinHeader.clear();
     textures.clear();
+    const CM2Object& m2 = loaded->m2;
     const M2::Header_t& h = m2.Header();
     if (h.version == 0)
         return;
@@ -251,7 +278,7 @@ void CModelObject::Describe(Rows_t& header, Rows_t& skinHeader, Rows_t& textures
     for (const auto& table : tables)
         header.push_back({table.first, Table(*table.second)});
 
-    const Skin::Header_t& sh = skin.Header();
+    const Skin::Header_t& sh = loaded->skin.Header();
     skinHeader.push_back({L"Signature", Signature(sh.signature)});
     skinHeader.push_back({L"Vertices", Table(sh.vertices)});
     skinHeader.push_back({L"Triangle indices", Table(sh.indices)});

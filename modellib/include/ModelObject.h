@@ -2,24 +2,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "M2Object.h"
 #include "ModelGeometry.h"
-#include "SkinObject.h"
 
 class CArchiveFolder;
 
-#if defined(FIGURANT_BUILD)
+// Figurant builds everything hidden but its public classes.
 #define FIGURANT_API __attribute__((visibility("default")))
-#else
-#define FIGURANT_API
-#endif
 
 // Exports an M2 model from the MPQ archives under a data directory as a
 // DirectX .x file, glTF, OBJ, FBX or COLLADA, with its textures as PNG
 // files. Every result is 0 for success and negative for failure; nothing is
 // thrown.
+//
+// Exported, and so part of the library's interface: every public member
+// below, Describe and the copy and assignment included (a copy holds its own
+// loaded model).
 class FIGURANT_API CModelObject {
 public:
     CModelObject();
@@ -94,10 +94,13 @@ private:
     // A texture by its stored name into a PNG file at a local (UTF-8) path.
     int ExtractTexture(const std::string& blpName, const std::string& pngPath);
 
+    // The loaded model and skin, kept in the library so that this header
+    // needs none of its internal ones.
+    struct Loaded_t;
+
     std::wstring archivePath;
     std::wstring modelName;
-    CM2Object m2;
-    CSkinObject skin;
+    std::unique_ptr<Loaded_t> loaded;
     bool searchAllArchives = false;
     std::vector<std::wstring> archives;
     ExportReport_t report;
