@@ -25,11 +25,14 @@ target_link_libraries(vellum::tinygltf INTERFACE TinyGLTF::TinyGLTF)
 
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
-find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
-find_library(SQUISH_LIBRARY NAMES squish REQUIRED)
-add_library(vellum::squish INTERFACE IMPORTED)
-target_include_directories(vellum::squish INTERFACE ${SQUISH_INCLUDE_DIR})
-target_link_libraries(vellum::squish INTERFACE ${SQUISH_LIBRARY})
+if(VELLUM_FIXTURES)
+  # The fixtures encode DXT textures with it; the programs never need it.
+  find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+  find_library(SQUISH_LIBRARY NAMES squish REQUIRED)
+  add_library(vellum::squish INTERFACE IMPORTED)
+  target_include_directories(vellum::squish INTERFACE ${SQUISH_INCLUDE_DIR})
+  target_link_libraries(vellum::squish INTERFACE ${SQUISH_LIBRARY})
+endif()
 
 # The renderer: GL functions through libepoxy (GLX in a window, EGL
 # headless), vectors and matrices from glm.

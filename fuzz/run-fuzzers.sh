@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz/ and runs each one for SECONDS
-# (default 60) on its seeds, then prints executions per second and the total
-# executions of each.
+# UndefinedBehaviorSanitizer: the "fuzz" preset) in build-fuzz/ and runs each
+# one for SECONDS (default 60) on its seeds, then prints executions per second
+# and the total executions of each.
 #
 #   fuzz/run-fuzzers.sh [SECONDS] [TARGET...]
 #
@@ -30,8 +30,7 @@ realdata=${VELLUM_REALDATA_DIR:-$root/../shared/realdata}
 jobs=$(nproc)
 
 echo "== fuzz build ($build)"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELLUM_FUZZ=ON -DVELLUM_SANITIZE=ON -DVELLUM_GUI=OFF -DVELLUM_TESTS=OFF -DVELLUM_BENCH=OFF >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzzers
 
 rm -rf "$build/seeds"

@@ -3,7 +3,10 @@
 # Xvfb), then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
 # FUZZ_SECONDS (default 60) sets the time per fuzzer; SKIP_SANITIZE=1 and
-# SKIP_FUZZ=1 leave those stages out.
+# SKIP_FUZZ=1 leave those stages out. Each stage sets every option it needs
+# through its preset in CMakePresets.json (dev in build/, asan in
+# build-sanitize/, fuzz in build-fuzz/), warnings being errors in all; a
+# stage that finds no test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -13,18 +16,19 @@ export SDL_AUDIODRIVER=dummy
 
 run_suite() {
   local dir=$1
-  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" --timeout 600)
+  (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24" \
+     ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 600)
 }
 
 echo "== build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset dev >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 run_suite build
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== tests with sanitizers"
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELLUM_SANITIZE=ON -DVELLUM_BENCH=OFF >/dev/null
+  cmake --preset asan >/dev/null
   cmake --build build-sanitize -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-sanitize
 fi
