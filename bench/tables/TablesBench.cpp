@@ -13,13 +13,11 @@
 #include "GridRowOrder.h"
 #include "GridStore.h"
 #include "MPQDBCFieldManager.h"
+#include "ProgramRun.h"
 #include "TableFile.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -164,21 +162,16 @@ int Sort(int rows)
 
 int Measure(char** command)
 {
+    std::vector<std::string> args;
+    for (; *command != nullptr; ++command)
+        args.push_back(*command);
+    ProgramOptions_t options;
+    options.outputFile = "/dev/null";
     const double start = Now();
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execvp(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage;
-    if (child < 0 || wait4(child, &status, 0, &usage) < 0)
-        return 1;
+    const ProgramResult_t result = RunProgram(args, options);
     const double end = Now();
-    std::cout << "seconds " << end - start << "\npeak_kb " << usage.ru_maxrss << "\nexit "
-              << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << "\n";
+    std::cout << "seconds " << end - start << "\npeak_kb " << result.peakRssKiB << "\nexit " << result.exitCode
+              << "\n";
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #include "MpqBuilder.h"
-#include "RunCommand.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +21,21 @@ protected:
         ASSERT_TRUE(builder.Write(archive));
     }
 
-    CommandResult_t Vellum(const std::string& args)
+    ProgramResult_t Vellum(const std::vector<std::string>& args)
     {
-        return RunCommand(VellumCommand() + " " + args + " 2>" + ShellQuote(dir / "stderr.txt"));
+        last = RunVellum(args);
+        return last;
     }
-    std::string Stderr() { return ReadFileBytes(dir / "stderr.txt"); }
+    std::string Stderr() const { return last.err; }
 
     CTempDir dir;
     std::string archive;
+    ProgramResult_t last;
 };
 
 TEST_F(CliArchiveTest, ListPrintsOneTabSeparatedLinePerMatchingEntry)
 {
-    const auto result = Vellum("list " + ShellQuote(archive) + " '*.txt'");
+    const auto result = Vellum({"list", archive, "*.txt"});
     ASSERT_EQ(result.exitCode, 0);
     std::istringstream lines(result.out);
     std::string line;
@@ -57,20 +59,20 @@ TEST_F(CliArchiveTest, ListPrintsOneTabSeparatedLinePerMatchingEntry)
 
 TEST_F(CliArchiveTest, ListWithAMaskMatchingNothingPrintsNothingAndSucceeds)
 {
-    const auto result = Vellum("list " + ShellQuote(archive) + " '*.none'");
+    const auto result = Vellum({"list", archive, "*.none"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
 }
 
 TEST_F(CliArchiveTest, ExitCodesForBadArchivesUsageAndHelp)
 {
-    EXPECT_EQ(Vellum("list " + ShellQuote(dir / "missing.MPQ")).exitCode, 1);
+    EXPECT_EQ(Vellum({"list", dir / "missing.MPQ"}).exitCode, 1);
     EXPECT_NE(Stderr().find("cannot open archive"), std::string::npos);
-    EXPECT_EQ(Vellum("list").exitCode, 2);
-    EXPECT_EQ(Vellum("list --bogus x").exitCode, 2);
-    EXPECT_EQ(Vellum("nosuchcommand").exitCode, 2);
+    EXPECT_EQ(Vellum({"list"}).exitCode, 2);
+    EXPECT_EQ(Vellum({"list", "--bogus", "x"}).exitCode, 2);
+    EXPECT_EQ(Vellum({"nosuchcommand"}).exitCode, 2);
     for (const char* command : {"list", "tree", "extract", "dump", "table", "blp2png", "soundinfo", "m2x"}) {
-        const auto help = Vellum(std::string(command) + " --help");
+        const auto help = Vellum({command, "--help"});
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_NE(help.out.find("usage: vellum"), std::string::npos) << command;
     }
@@ -78,13 +80,13 @@ TEST_F(CliArchiveTest, ExitCodesForBadArchivesUsageAndHelp)
 
 TEST_F(CliArchiveTest, TreePrintsBothStyles)
 {
-    const auto directory = Vellum("tree " + ShellQuote(archive) + " '*'");
+    const auto directory = Vellum({"tree", archive, "*"});
     ASSERT_EQ(directory.exitCode, 0);
     EXPECT_NE(directory.out.find("  Dir\n"), std::string::npos);
     EXPECT_NE(directory.out.find("    Sub\n      B.TXT\n"), std::string::npos);
     EXPECT_EQ(directory.out.substr(0, archive.size() + 4), archive + "(4)\n");   // three entries and (listfile)
 
-    const auto category = Vellum("tree " + ShellQuote(archive) + " '*.txt' --category");
+    const auto category = Vellum({"tree", archive, "*.txt", "--category"});
     ASSERT_EQ(category.exitCode, 0);
     EXPECT_NE(category.out.find("  Unknown(2)\n"), std::string::npos);
     EXPECT_NE(category.out.find("  World(0)\n"), std::string::npos);
@@ -93,9 +95,9 @@ TEST_F(CliArchiveTest, TreePrintsBothStyles)
 TEST_F(CliArchiveTest, ExtractWritesOneEntryAndRemovesNothingElse)
 {
     const std::string out = dir / "a.out";
-    ASSERT_EQ(Vellum("extract " + ShellQuote(archive) + " 'Dir\\a.txt' " + ShellQuote(out)).exitCode, 0);
+    ASSERT_EQ(Vellum({"extract", archive, "Dir\\a.txt", out}).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(out), "alpha");
-    EXPECT_EQ(Vellum("extract " + ShellQuote(archive) + " 'Dir\\none' " + ShellQuote(dir / "none.out")).exitCode, 1);
+    EXPECT_EQ(Vellum({"extract", archive, "Dir\\none", dir / "none.out"}).exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.out"));
 }
 
@@ -113,8 +115,7 @@ TEST(CliExtractAll, RefusesNamesThatWouldLeaveTheFolderAndExtractsTheRest)
     const std::string out = dir / "out";
     std::filesystem::create_directories(out);
 
-    const auto result = RunCommand(VellumCommand() + " extract " + ShellQuote(archive) + " --all " + ShellQuote(out) +
-                                   " 2>/dev/null");
+    const auto result = RunVellum({"extract", archive, "--all", out});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.out.find("4 refused"), std::string::npos) << result.out;
     EXPECT_EQ(ReadFileBytes(out + "/good/file.txt"), "kept");

@@ -1,7 +1,7 @@
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
 #include "NotebookDataPanel.h"
-#include "RunCommand.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(PanelManagerTest, TheCommandLineDumpEqualsThePageText)
     ShowPage(1);
     Select(Find({wxT("Data"), wxT("bytes.bin")}));
     auto* data = static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA));
-    const CommandResult_t cli = RunCommand(VellumCommand() + " dump " + ShellQuote(archive) + " 'Data\\bytes.bin'");
+    const ProgramResult_t cli = RunVellum({"dump", archive, "Data\\bytes.bin"});
     ASSERT_EQ(cli.exitCode, 0);
     EXPECT_EQ(wxString(cli.out.data(), wxConvISO8859_1, cli.out.size()), data->DumpText());
 }

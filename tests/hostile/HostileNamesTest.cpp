@@ -95,7 +95,7 @@ TEST(HostileNames, ExtractAllRefusesEveryLeavingNameAndExtractsTheRest)
     const std::string archive = run.Path("hostile.MPQ");
     ASSERT_TRUE(builder.Write(archive));
 
-    const ChildResult_t result = run.Vellum({"extract", archive, "--all", run.Out(), "*"});
+    const ProgramResult_t result = run.Vellum({"extract", archive, "--all", run.Out(), "*"});
     EXPECT_EQ(result.exitCode, 1);
     const size_t total = Names(".txt").size() + 2;   // with the long name and the list file
     EXPECT_NE(run.Stdout().find("extracted " + std::to_string(expected.size() + 1) + " of " + std::to_string(total) +
@@ -142,7 +142,7 @@ TEST(HostileNames, Blp2PngAllWritesPngsOnlyInsideItsFolder)
     const std::string archive = run.Path("hostile.MPQ");
     ASSERT_TRUE(builder.Write(archive));
 
-    const ChildResult_t result = run.Vellum({"blp2png", "--all", archive, run.Out()});
+    const ProgramResult_t result = run.Vellum({"blp2png", "--all", archive, run.Out()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(run.Stdout().find("converted " + std::to_string(converted) + " of " +
                                 std::to_string(converted + refused) + " textures into " + run.Out() + ", " +
@@ -168,14 +168,14 @@ TEST(HostileNames, TableCommandWritesOnlyItsOwnScratchFolderAndRemovesIt)
     ASSERT_TRUE(builder.Write(archive));
 
     for (const std::string& name : names) {
-        const ChildResult_t result = run.Vellum({"table", archive, name});
+        const ProgramResult_t result = run.Vellum({"table", archive, name});
         EXPECT_EQ(result.exitCode, 0) << name << ": " << run.Stderr();
         EXPECT_EQ(run.Stdout(), "Field_0,Field_1;\n1,1;\n2,5;\n") << name;
         EXPECT_EQ(run.Written({}), std::set<std::string>{"hostile.MPQ"}) << name;
     }
     // Names that are no table, or no name at all, are refused with one line.
     for (const std::string& name : {std::string(), std::string(".."), std::string("Dir\\")}) {
-        const ChildResult_t result = run.Vellum({"table", archive, name});
+        const ProgramResult_t result = run.Vellum({"table", archive, name});
         EXPECT_EQ(result.exitCode, 1) << name;
         EXPECT_EQ(Lines(run.Stderr()).size(), 1u) << name << ": " << run.Stderr();
     }
@@ -195,7 +195,7 @@ TEST(HostileNames, AnEmptyEntryNameIsAClearFailureForEveryCommand)
         {"table", archive, ""},
     };
     for (const auto& command : commands) {
-        const ChildResult_t result = run.Vellum(command);
+        const ProgramResult_t result = run.Vellum(command);
         EXPECT_EQ(result.exitCode, 1) << command[0];
         EXPECT_EQ(Lines(run.Stderr()).size(), 1u) << command[0] << ": " << run.Stderr();
         EXPECT_EQ(run.Written({}), std::set<std::string>{"a.MPQ"}) << command[0];
@@ -230,7 +230,7 @@ TEST(HostileNames, ModelExportWritesTexturesOnlyBesideTheXFile)
     const std::string archive = run.Path("models.MPQ");
     ASSERT_TRUE(builder.Write(archive));
     std::filesystem::create_directories(run.Path("data"));
-    const ChildResult_t result =
+    const ProgramResult_t result =
         run.Vellum({"m2x", run.Path("data"), archive, "Creature\\Hostile\\Hostile.m2", run.Out() + "/hostile.x"});
     EXPECT_EQ(result.exitCode, 0) << run.Stderr();
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ChildProcess.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -10,7 +10,8 @@
 // What the hostile-archive tests share: a test folder laid out as work/
 // (the working directory of the command), tmp/ (its TMPDIR), out/ (where it
 // is told to write) and the archive beside them, and the check that nothing
-// appeared anywhere else.
+// appeared anywhere else. The command's output goes to stdout.txt there
+// (some are a million lines long).
 class CHostileRun {
 public:
     CHostileRun()
@@ -24,14 +25,17 @@ public:
     std::string Out() const { return root / "out"; }
 
     // Runs "vellum ARGS..." from work/ with TMPDIR at tmp/.
-    ChildResult_t Vellum(const std::vector<std::string>& args)
+    ProgramResult_t Vellum(const std::vector<std::string>& args)
     {
-        std::vector<std::string> all{std::string(VELLUM_BINARY_DIR) + "/bin/vellum"};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunChild(all, root / "work", root / "tmp", root / "stdout.txt", root / "stderr.txt");
+        ProgramOptions_t options;
+        options.workDir = root / "work";
+        options.env = {{"TMPDIR", root / "tmp"}};
+        options.outputFile = root / "stdout.txt";
+        last = RunVellum(args, options);
+        return last;
     }
     std::string Stdout() const { return ReadFileBytes(root / "stdout.txt"); }
-    std::string Stderr() const { return ReadFileBytes(root / "stderr.txt"); }
+    std::string Stderr() const { return last.err; }
 
     // Every regular file and folder below the test folder, relative to it,
     // other than the ones the test itself made.
@@ -41,7 +45,7 @@ public:
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path())) {
             const std::string relative = std::filesystem::relative(entry.path(), root.Path()).string();
             if (!own.count(relative) && relative != "work" && relative != "tmp" && relative != "out" &&
-                relative != "stdout.txt" && relative != "stderr.txt")
+                relative != "stdout.txt")
                 found.insert(relative);
         }
         return found;
@@ -49,6 +53,7 @@ public:
 
 private:
     CTempDir root;
+    ProgramResult_t last;
 };
 
 // The lines of a text, without their line ends.

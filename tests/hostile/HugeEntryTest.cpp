@@ -24,7 +24,7 @@ const long SmallRssKiB = 64 * 1024;
 
 const uint32_t Declared = 300u << 20;
 
-void ExpectSmall(const ChildResult_t& result, const std::string& what)
+void ExpectSmall(const ProgramResult_t& result, const std::string& what)
 {
     EXPECT_EQ(result.signal, 0) << what;
     if (!Sanitized) {
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(HugeEntry, ListShowsTheDeclaredSizesAsTheyAre)
 {
-    const ChildResult_t result = run.Vellum({"list", archive, "*"});
+    const ProgramResult_t result = run.Vellum({"list", archive, "*"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(run.Stdout().find("big.blp\t" + std::to_string(Declared) + "\t"), std::string::npos) << run.Stdout();
     EXPECT_NE(run.Stdout().find("two_gb.bin\t2147483647\t"), std::string::npos) << run.Stdout();
@@ -89,7 +89,7 @@ class HugeEntryCommands : public HugeEntry, public ::testing::WithParamInterface
 TEST_P(HugeEntryCommands, FailWithOneLineInSmallMemoryAndLeaveNothing)
 {
     const CommandCase& c = GetParam();
-    const ChildResult_t result = run.Vellum(c.args(archive, run.Out()));
+    const ProgramResult_t result = run.Vellum(c.args(archive, run.Out()));
     EXPECT_EQ(result.exitCode, 1);
     const std::vector<std::string> lines = Lines(run.Stderr());
     ASSERT_EQ(lines.size(), 1u) << run.Stderr();
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HugeEntry, ExtractAllExtractsTheWholeEntriesAndReportsTheRest)
 {
-    const ChildResult_t result = run.Vellum({"extract", archive, "--all", run.Out()});
+    const ProgramResult_t result = run.Vellum({"extract", archive, "--all", run.Out()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(run.Stdout().find(", 4 failed"), std::string::npos) << run.Stdout();
     EXPECT_EQ(ReadFileBytes(run.Out() + "/whole.txt"), "whole");
@@ -157,7 +157,7 @@ TEST_F(HugeEntry, ModelExportSkipsATextureDeclaringHundredsOfMegabytesInSmallMem
     const std::string models = run.Path("models.MPQ");
     ASSERT_TRUE(writer.Write(models));
     std::filesystem::create_directories(run.Path("data"));
-    const ChildResult_t result = run.Vellum({"m2x", run.Path("data"), models, "M\\Cube.m2", run.Out() + "/cube.x"});
+    const ProgramResult_t result = run.Vellum({"m2x", run.Path("data"), models, "M\\Cube.m2", run.Out() + "/cube.x"});
     EXPECT_EQ(result.exitCode, 0) << run.Stderr();
     EXPECT_TRUE(std::filesystem::exists(run.Out() + "/cube.x"));
     EXPECT_FALSE(std::filesystem::exists(run.Out() + "/big.blp.PNG"));
@@ -167,7 +167,7 @@ TEST_F(HugeEntry, ModelExportSkipsATextureDeclaringHundredsOfMegabytesInSmallMem
 TEST_F(HugeEntry, ModelExportReadsWhatThereIsInSmallMemory)
 {
     std::filesystem::create_directories(run.Path("data"));
-    const ChildResult_t result =
+    const ProgramResult_t result =
         run.Vellum({"m2x", run.Path("data"), archive, "Creature\\Big\\Big.m2", run.Out() + "/big.x"});
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.exitCode;
     EXPECT_LE(Lines(run.Stderr()).size(), 1u) << run.Stderr();
@@ -197,7 +197,7 @@ TEST_P(DamagedHeader, ListAndTreeRefuseTheArchive)
     const std::string archive = run.Path("damaged.MPQ");
     ASSERT_TRUE(writer.Write(archive));
     for (const char* command : {"list", "tree"}) {
-        const ChildResult_t result = run.Vellum({command, archive, "*"});
+        const ProgramResult_t result = run.Vellum({command, archive, "*"});
         EXPECT_EQ(result.exitCode, 1) << command;
         EXPECT_EQ(run.Stderr(), "vellum: cannot open archive " + archive + "\n") << command;
         ExpectSmall(result, command);
@@ -224,14 +224,14 @@ TEST_P(DamagedHeader, ModelExportSkipsTheArchiveAmongItsTextureSources)
     }());
     ASSERT_TRUE(models.Write(run.Path("models.MPQ")));
 
-    const ChildResult_t result =
+    const ProgramResult_t result =
         run.Vellum({"m2x", run.Path("data"), run.Path("models.MPQ"), "M\\Cube.m2", run.Out() + "/cube.x"});
     EXPECT_EQ(result.exitCode, 0) << run.Stderr();
     EXPECT_TRUE(std::filesystem::exists(run.Out() + "/cube.x"));
     EXPECT_FALSE(std::filesystem::exists(run.Out() + "/a.blp.PNG"));
     ExpectSmall(result, "m2x");
 
-    const ChildResult_t direct =
+    const ProgramResult_t direct =
         run.Vellum({"m2x", run.Path("data"), run.Path("data/damaged.MPQ"), "M\\Cube.m2", run.Out() + "/x.x"});
     EXPECT_EQ(direct.exitCode, 1);
     EXPECT_EQ(Lines(run.Stderr()).size(), 1u);
@@ -261,15 +261,15 @@ TEST(DamagedEntry, IsListedAndFailsWithOneLineWhenRead)
     const std::string archive = run.Path("damaged.MPQ");
     ASSERT_TRUE(writer.Write(archive));
     for (const char* command : {"list", "tree"}) {
-        const ChildResult_t result = run.Vellum({command, archive, "*"});
+        const ProgramResult_t result = run.Vellum({command, archive, "*"});
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_NE(run.Stdout().find("over.bin"), std::string::npos) << command;
         ExpectSmall(result, command);
     }
-    const ChildResult_t dump = run.Vellum({"dump", archive, "over.bin"});
+    const ProgramResult_t dump = run.Vellum({"dump", archive, "over.bin"});
     EXPECT_EQ(dump.exitCode, 1);
     EXPECT_EQ(run.Stderr(), "vellum: cannot read over.bin from the archive\n");
-    const ChildResult_t other = run.Vellum({"dump", archive, "a.txt"});
+    const ProgramResult_t other = run.Vellum({"dump", archive, "a.txt"});
     EXPECT_EQ(other.exitCode, 0);
 }
 

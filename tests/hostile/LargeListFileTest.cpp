@@ -61,7 +61,7 @@ protected:
 
 TEST_F(LargeListFile, ListPrintsEveryEntryInBoundedMemory)
 {
-    const ChildResult_t result = run.Vellum({"list", archive, "*"});
+    const ProgramResult_t result = run.Vellum({"list", archive, "*"});
     ASSERT_EQ(result.exitCode, 0) << run.Stderr();
     EXPECT_EQ(CountLines(run.Path("stdout.txt")), size_t(Entries) + 1);   // and the list file
     EXPECT_LT(result.peakRssKiB, ListRssKiB);
@@ -69,7 +69,7 @@ TEST_F(LargeListFile, ListPrintsEveryEntryInBoundedMemory)
 
 TEST_F(LargeListFile, DirectoryTreeHoldsEveryEntryInBoundedMemory)
 {
-    const ChildResult_t result = run.Vellum({"tree", archive, "*.txt"});
+    const ProgramResult_t result = run.Vellum({"tree", archive, "*.txt"});
     ASSERT_EQ(result.exitCode, 0) << run.Stderr();
     // The root, each folder, each of its sub-folders in use, every entry.
     size_t subFolders = 0;
@@ -85,7 +85,7 @@ TEST_F(LargeListFile, DirectoryTreeHoldsEveryEntryInBoundedMemory)
 
 TEST_F(LargeListFile, CategoryTreeHoldsEveryEntryInBoundedMemory)
 {
-    const ChildResult_t result = run.Vellum({"tree", archive, "*", "--category"});
+    const ProgramResult_t result = run.Vellum({"tree", archive, "*", "--category"});
     ASSERT_EQ(result.exitCode, 0) << run.Stderr();
     // The root, seven categories, and right under "Unknown" (".txt" is no
     // suffix the tree knows) every entry and the list file.

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(UnnamedImploded, ListAndBothTreesShowTheNamedEntriesOnly)
 {
-    const ChildResult_t list = run.Vellum({"list", archive, "*"});
+    const ProgramResult_t list = run.Vellum({"list", archive, "*"});
     ASSERT_EQ(list.signal, 0);
     EXPECT_EQ(list.exitCode, 0) << run.Stderr();
     EXPECT_EQ(run.Stderr(), "");
@@ -44,7 +44,7 @@ TEST_F(UnnamedImploded, ListAndBothTreesShowTheNamedEntriesOnly)
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{"tree", archive, "*"},
                                                  std::vector<std::string>{"tree", archive, "*", "--category"}}) {
-        const ChildResult_t tree = run.Vellum(args);
+        const ProgramResult_t tree = run.Vellum(args);
         EXPECT_EQ(tree.signal, 0);
         EXPECT_EQ(tree.exitCode, 0) << run.Stderr();
         EXPECT_EQ(run.Stdout().find("Hidden"), std::string::npos);
@@ -54,13 +54,13 @@ TEST_F(UnnamedImploded, ListAndBothTreesShowTheNamedEntriesOnly)
 TEST_F(UnnamedImploded, DumpingEveryEntryReadsTheNamedAndRefusesTheHidden)
 {
     for (const std::string& name : HostileMpq::UnnamedImplodedListed()) {
-        const ChildResult_t dump = run.Vellum({"dump", archive, name});
+        const ProgramResult_t dump = run.Vellum({"dump", archive, name});
         EXPECT_EQ(dump.signal, 0) << name;
         EXPECT_EQ(dump.exitCode, 0) << name << ": " << run.Stderr();
         EXPECT_FALSE(run.Stdout().empty()) << name;
     }
     for (const std::string& name : HostileMpq::UnnamedImplodedHidden()) {
-        const ChildResult_t dump = run.Vellum({"dump", archive, name});
+        const ProgramResult_t dump = run.Vellum({"dump", archive, name});
         EXPECT_EQ(dump.signal, 0) << name;
         EXPECT_EQ(dump.exitCode, 1) << name;
         EXPECT_EQ(run.Stdout(), "") << name;   // never a byte the archive does not hold
@@ -70,7 +70,7 @@ TEST_F(UnnamedImploded, DumpingEveryEntryReadsTheNamedAndRefusesTheHidden)
 
 TEST_F(UnnamedImploded, ExtractingAllWritesTheNamedEntries)
 {
-    const ChildResult_t result = run.Vellum({"extract", archive, "--all", run.Out(), "*"});
+    const ProgramResult_t result = run.Vellum({"extract", archive, "--all", run.Out(), "*"});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exitCode, 0) << run.Stderr();
     std::set<std::string> expected = {"hostile.MPQ", "out/Maps", "out/(listfile)"};

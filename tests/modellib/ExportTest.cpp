@@ -3,10 +3,8 @@
 #include "DemoContent.h"
 #include "ModelObject.h"
 #include "ModelTestSupport.h"
+#include "ProgramRun.h"
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -16,26 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const CubeModel = "Creature\\DemoCube\\DemoCube.m2";
-
-struct Run_t {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-Run_t Vellum(const CTempDir& dir, const std::vector<std::string>& args)
-{
-    std::string command = std::string("'") + VELLUM_BINARY_DIR + "/bin/vellum'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    command += " >'" + (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
-    Run_t run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadFileBytes(dir / "stdout.txt");
-    run.err = ReadFileBytes(dir / "stderr.txt");
-    return run;
-}
 
 class ExportTest : public ::testing::Test {
 protected:
@@ -88,7 +66,7 @@ TEST_F(ExportTest, CommandWritesTheSameFilesAsTheLibrary)
     ASSERT_EQ(0, model.LoadModel(Wide(archive), Wide(CubeModel)));
     ASSERT_EQ(0, model.ToXFile(Wide(dir / "lib/cube.x")));
 
-    const Run_t run = Vellum(dir, {"m2x", data, archive, CubeModel, dir / "cli/cube.x"});
+    const ProgramResult_t run = RunVellum({"m2x", data, archive, CubeModel, dir / "cli/cube.x"});
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
     for (const char* file : {"cube.x", "DemoCubeSide.blp.PNG", "DemoCubeTop.blp.PNG"}) {
@@ -118,14 +96,14 @@ TEST_F(ExportTest, CommandReportsEachFailureOnOneLine)
     };
     for (const Case_t& c : cases) {
         SCOPED_TRACE(c.what);
-        const Run_t run = Vellum(dir, c.args);
+        const ProgramResult_t run = RunVellum(c.args);
         EXPECT_EQ(c.exitCode, run.exitCode);
         EXPECT_EQ(0u, run.err.find(c.message)) << run.err;
         if (c.exitCode == 1) {
             EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line";
         }
     }
-    const Run_t help = Vellum(dir, {"m2x", "--help"});
+    const ProgramResult_t help = RunVellum({"m2x", "--help"});
     EXPECT_EQ(0, help.exitCode);
     EXPECT_EQ(0u, help.out.find("usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT\n"));
 }

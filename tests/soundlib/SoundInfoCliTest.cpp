@@ -1,6 +1,6 @@
 // `vellum soundinfo`: the page's six format lines and the duration, from a
 // decode that needs no audio device.
-#include "RunCommand.h"
+#include "ProgramRun.h"
 #include "SoundFixtures.h"
 #include "TempDir.h"
 
@@ -15,13 +15,17 @@ namespace {
 
 class SoundInfoCli : public ::testing::Test {
 protected:
-    CommandResult_t SoundInfo(const std::string& args)
+    // Runs "vellum soundinfo ARGS...".
+    ProgramResult_t SoundInfo(std::vector<std::string> args)
     {
+        args.insert(args.begin(), "soundinfo");
+        ProgramOptions_t options;
         // No audio driver at all: the command must not try to open one.
-        return RunCommand("SDL_AUDIODRIVER=no-such-driver " + VellumCommand() + " soundinfo " + args + " 2>" +
-                          ShellQuote(dir / "stderr.txt"));
+        options.env = {{"SDL_AUDIODRIVER", "no-such-driver"}};
+        last = RunVellum(args, options);
+        return last;
     }
-    std::string Stderr() { return ReadFileBytes(dir / "stderr.txt"); }
+    std::string Stderr() const { return last.err; }
     std::string Write(const std::string& name, const std::vector<unsigned char>& bytes)
     {
         const std::string path = dir / name;
@@ -30,6 +34,7 @@ protected:
     }
 
     CTempDir dir;
+    ProgramResult_t last;
 };
 
 std::vector<unsigned char> ToneWav()
@@ -42,7 +47,7 @@ std::vector<unsigned char> ToneWav()
 
 TEST_F(SoundInfoCli, AWavPrintsPcmAndItsFmtValuesThenTheDuration)
 {
-    const auto result = SoundInfo(ShellQuote(Write("Tone.wav", ToneWav())));
+    const auto result = SoundInfo({Write("Tone.wav", ToneWav())});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out,
               "WaveFormatTag:PCM\nChannels:1\nSamplesPerSec:22050\nBitsPerSample:16\nBlockAlign:2\n"
@@ -56,7 +61,7 @@ TEST_F(SoundInfoCli, AnMp3IsUnknownToThePageAndGivesItsBitRate)
     std::string error;
     ASSERT_TRUE(SoundFixtures::Mp3(SoundFixtures::Tone(440.0, 0.5, 44100, 2), 2, 44100, mp3, &error)) << error;
     // The letter case of the suffix does not matter here.
-    const auto result = SoundInfo(ShellQuote(Write("Chime.MP3", mp3)));
+    const auto result = SoundInfo({Write("Chime.MP3", mp3)});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.substr(0, result.out.find("AvgBytesPerSec:")),
               "WaveFormatTag:Unknown\nChannels:2\nSamplesPerSec:44100\nBitsPerSample:0\nBlockAlign:1\n");
@@ -70,7 +75,7 @@ TEST_F(SoundInfoCli, TheDecodersNotesOnDamagedFramesStayOffStderr)
     ASSERT_TRUE(SoundFixtures::Mp3(SoundFixtures::Tone(440.0, 0.5, 44100, 2), 2, 44100, mp3, &error)) << error;
     const std::string junk = "\xFF\xE8\xFF\xFFJUNKJUNK";
     mp3.insert(mp3.begin() + static_cast<std::ptrdiff_t>(mp3.size() / 2), junk.begin(), junk.end());
-    const auto result = SoundInfo(ShellQuote(Write("damaged.mp3", mp3)));
+    const auto result = SoundInfo({Write("damaged.mp3", mp3)});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(Stderr(), "");
 }
@@ -79,12 +84,12 @@ TEST_F(SoundInfoCli, RealFilesPrintTheirOwnValues)
 {
     VELLUM_REQUIRE_REALDATA();
     const std::string dirPath = std::string(VELLUM_REALDATA_DIR) + "/sound/";
-    const auto wav = SoundInfo(ShellQuote(dirPath + "freesound_75344_neotone_drip2.wav"));
+    const auto wav = SoundInfo({dirPath + "freesound_75344_neotone_drip2.wav"});
     EXPECT_EQ(wav.exitCode, 0);
     EXPECT_EQ(wav.out,
               "WaveFormatTag:PCM\nChannels:2\nSamplesPerSec:44100\nBitsPerSample:16\nBlockAlign:4\n"
               "AvgBytesPerSec:176400\nDuration:0.113\n");
-    const auto mp3 = SoundInfo(ShellQuote(dirPath + "freesound_8000_cfork_cf-fx-bloibb.mp3"));
+    const auto mp3 = SoundInfo({dirPath + "freesound_8000_cfork_cf-fx-bloibb.mp3"});
     EXPECT_EQ(mp3.exitCode, 0);
     EXPECT_EQ(mp3.out,
               "WaveFormatTag:Unknown\nChannels:1\nSamplesPerSec:48000\nBitsPerSample:0\nBlockAlign:1\n"
@@ -93,7 +98,7 @@ TEST_F(SoundInfoCli, RealFilesPrintTheirOwnValues)
 
 TEST_F(SoundInfoCli, ANameWithAnotherSuffixIsReadByItsContent)
 {
-    const auto result = SoundInfo(ShellQuote(Write("tone.snd", ToneWav())));
+    const auto result = SoundInfo({Write("tone.snd", ToneWav())});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.substr(0, 18), "WaveFormatTag:PCM\n");
 }
@@ -116,7 +121,7 @@ TEST_P(SoundInfoFailure, ExitsWithOneLineOnStderr)
 {
     const FailCase_t& c = GetParam();
     const std::string path = c.bytes ? Write(c.file, c.bytes()) : dir / c.file;
-    const auto result = SoundInfo(ShellQuote(path));
+    const auto result = SoundInfo({path});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     const std::string err = Stderr();
@@ -136,11 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SoundInfoCli, UsageErrorsAndHelp)
 {
-    EXPECT_EQ(SoundInfo("").exitCode, 2);
+    EXPECT_EQ(SoundInfo({}).exitCode, 2);
     EXPECT_NE(Stderr().find("usage: vellum soundinfo"), std::string::npos);
-    EXPECT_EQ(SoundInfo("a.wav b.wav").exitCode, 2);
-    EXPECT_EQ(SoundInfo("--bogus a.wav").exitCode, 2);
-    const auto help = SoundInfo("--help");
+    EXPECT_EQ(SoundInfo({"a.wav", "b.wav"}).exitCode, 2);
+    EXPECT_EQ(SoundInfo({"--bogus", "a.wav"}).exitCode, 2);
+    const auto help = SoundInfo({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: vellum soundinfo PATH", 0), 0u);
 }

@@ -13,9 +13,10 @@
 #include <vector>
 
 // Runs a program the way the tests and benchmarks need it: arguments handed
-// over as they are (no shell), in a folder of the caller's choosing, with
-// extra environment variables, optional standard input; gathers the exit
-// code or signal, standard output and error, and the most memory it held.
+// over as they are (no shell; a program named without a folder is looked up
+// in PATH), in a folder of the caller's choosing, with extra environment
+// variables, optional standard input; gathers the exit code or signal,
+// standard output and error, and the most memory it held.
 struct ProgramResult_t {
     int exitCode = -1;     // -1 when it did not exit normally
     int signal = 0;        // the signal that ended it, if one did
@@ -30,6 +31,8 @@ struct ProgramOptions_t {
     std::vector<std::string> unsetEnv;                         // removed in the child
     std::string input;                                         // written to its standard input
     bool discardOutput = false;                                // for outputs too big to keep
+    std::string outputFile;                                    // standard output goes here instead
+                                                               // (e.g. /dev/null, for timings)
 };
 
 inline ProgramResult_t RunProgram(const std::vector<std::string>& args, const ProgramOptions_t& options = {})
@@ -56,6 +59,12 @@ inline ProgramResult_t RunProgram(const std::vector<std::string>& args, const Pr
             ::_exit(126);
         if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0)
             ::_exit(126);
+        if (!options.outputFile.empty()) {
+            const int out = ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || ::dup2(out, 1) < 0)
+                ::_exit(126);
+            ::close(out);
+        }
         for (const std::string& name : options.unsetEnv)
             ::unsetenv(name.c_str());
         for (const auto& [name, value] : options.env)
@@ -64,7 +73,7 @@ inline ProgramResult_t RunProgram(const std::vector<std::string>& args, const Pr
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(outPipe[1]);
@@ -146,7 +155,8 @@ inline ProgramResult_t RunProgram(const std::vector<std::string>& args, const Pr
     return result;
 }
 
-// The command-line companion of this build.
+#ifdef VELLUM_BINARY_DIR
+// The command-line companion of this build (the tests know where it is).
 inline std::string VellumPath()
 {
     return std::string(VELLUM_BINARY_DIR) + "/bin/vellum";
@@ -159,3 +169,4 @@ inline ProgramResult_t RunVellum(const std::vector<std::string>& args, const Pro
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram(argv, options);
 }
+#endif

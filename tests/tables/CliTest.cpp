@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include "DbcFixtures.h"
 #include "DemoContent.h"
 #include "MPQDataObject.h"
 #include "MpqBuilder.h"
+#include "ProgramRun.h"
 #include "TableTestSupport.h"
 #include "RealData.h"
 
@@ -17,26 +15,17 @@ namespace {
 using DbcFixtures::CDbcBuilder;
 using DbcFixtures::DefinitionXml;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Result = ProgramResult_t;
 
 // Runs the command-line companion inside dir (its working directory) with
 // TMPDIR pointing into dir, so nothing it leaves behind can hide.
-Result Vellum(const CTempDir& dir, const std::string& arguments)
+Result Vellum(const CTempDir& dir, const std::vector<std::string>& arguments)
 {
     std::filesystem::create_directories(dir / "tmp");
-    const std::string command = "cd '" + dir.Path() + "' && TMPDIR='" + (dir / "tmp") + "' '" VELLUM_BINARY_DIR
-                                "/bin/vellum' " + arguments + " > '" + (dir / "out.txt") + "' 2> '" +
-                                (dir / "err.txt") + "'";
-    Result result;
-    const int status = std::system(command.c_str());
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadFileBytes(dir / "out.txt");
-    result.err = ReadFileBytes(dir / "err.txt");
-    return result;
+    ProgramOptions_t options;
+    options.workDir = dir.Path();
+    options.env = {{"TMPDIR", dir / "tmp"}};
+    return RunVellum(arguments, options);
 }
 
 std::string Saved(const CGridStore& grid, GridText::Format format = GridText::Format::Saved)
@@ -62,8 +51,8 @@ TEST(VellumTable, PrintsWhatGridSaveWrites)
     CTempDir dir;
     dir.Write("Items.dbc", ItemsTable());
     dir.Write("DBCFields.xml", ItemsXml);
-    const Result result = Vellum(dir, "table Items.dbc");
-    EXPECT_EQ(result.code, 0);
+    const Result result = Vellum(dir, {"table", "Items.dbc"});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out, "ID,Name,Weight,Flags,Field_4;\n"
                           "1,Lantern,2.50000,00000101B,-1;\n"
@@ -75,8 +64,8 @@ TEST(VellumTable, CsvQuotesWhereNeeded)
     CTempDir dir;
     dir.Write("Items.dbc", ItemsTable());
     dir.Write("DBCFields.xml", ItemsXml);
-    const Result result = Vellum(dir, "table --csv Items.dbc");
-    EXPECT_EQ(result.code, 0);
+    const Result result = Vellum(dir, {"table", "--csv", "Items.dbc"});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "ID,Name,Weight,Flags,Field_4\r\n"
                           "1,Lantern,2.50000,00000101B,-1\r\n"
                           "2,\"Staff, oak\",0.500000,100000000B,7\r\n");
@@ -90,11 +79,11 @@ TEST(VellumTable, DefsFilesLoadAfterTheStandardOnesInOrder)
     dir.Write("WDBFields.xml", DefinitionXml({{"Items.dbc", "", {{0, "integer", "FromWdbFile"}}}}));
     dir.Write("one.xml", DefinitionXml({{"Items.dbc", "", {{0, "integer", "One"}}}}));
     dir.Write("two.xml", DefinitionXml({{"Items.dbc", "", {{1, "integer", "Two"}}}}));
-    Result result = Vellum(dir, "table Items.dbc");
+    Result result = Vellum(dir, {"table", "Items.dbc"});
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "FromWdbFile,Field_1,Field_2,Field_3,Field_4;");
-    result = Vellum(dir, "table Items.dbc --defs one.xml --defs two.xml");
+    result = Vellum(dir, {"table", "Items.dbc", "--defs", "one.xml", "--defs", "two.xml"});
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "Field_0,Two,Field_2,Field_3,Field_4;");
-    result = Vellum(dir, "table Items.dbc --defs two.xml --defs one.xml");
+    result = Vellum(dir, {"table", "Items.dbc", "--defs", "two.xml", "--defs", "one.xml"});
     EXPECT_EQ(result.out.substr(0, result.out.find('\n')), "One,Field_1,Field_2,Field_3,Field_4;");
 }
 
@@ -107,15 +96,15 @@ TEST(VellumTable, FromTheArchiveLeavesNothingBehind)
     ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
     dir.Write("DBCFields.xml", DefinitionXml({{"Items.DBC", "", {{1, "string", "Name"}}}}));
 
-    const Result result = Vellum(dir, "table t.MPQ 'DBFilesClient\\Items.DBC'");
-    EXPECT_EQ(result.code, 0) << result.err;
+    const Result result = Vellum(dir, {"table", "t.MPQ", "DBFilesClient\\Items.DBC"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Field_0,Name,Field_2,Field_3,Field_4;\n"
                           "1,Lantern,1075838976,5,-1;\n"
                           "2,Staff, oak,1056964608,256,7;\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 
-    const Result missing = Vellum(dir, "table t.MPQ 'DBFilesClient\\Nope.dbc'");
-    EXPECT_EQ(missing.code, 1);
+    const Result missing = Vellum(dir, {"table", "t.MPQ", "DBFilesClient\\Nope.dbc"});
+    EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, "vellum: Extract data failed.\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }
@@ -131,16 +120,16 @@ TEST(VellumTable, MatchesTheGridStoreOnARealTable)
     ASSERT_EQ(TableFile::Show(TableFile::TF_DBC, VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc", false, run.fields,
                               &run.grid, &run.grid, &run.prompt),
               0);
-    const Result result = Vellum(dir, "table '" VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc'");
-    EXPECT_EQ(result.code, 0);
+    const Result result = Vellum(dir, {"table", VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc"});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, Saved(run.grid));
-    const Result csv = Vellum(dir, "table --csv '" VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc'");
+    const Result csv = Vellum(dir, {"table", "--csv", VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc"});
     EXPECT_EQ(csv.out, Saved(run.grid, GridText::Format::Csv));
 }
 
 struct FailureCase {
     const char* label;
-    std::string arguments;
+    std::vector<std::string> arguments;
     int code;
     std::string err;   // the whole of stderr; empty: only the code is checked
 };
@@ -157,7 +146,7 @@ TEST_P(VellumTableFailures, ReportOneLineOrUsage)
     dir.Write("bad.xml", "<Other/>");
     dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
     const Result result = Vellum(dir, GetParam().arguments);
-    EXPECT_EQ(result.code, GetParam().code);
+    EXPECT_EQ(result.exitCode, GetParam().code);
     if (!GetParam().err.empty()) {
         EXPECT_EQ(result.err, GetParam().err);
     }
@@ -169,16 +158,16 @@ TEST_P(VellumTableFailures, ReportOneLineOrUsage)
 INSTANTIATE_TEST_SUITE_P(
     Cases, VellumTableFailures,
     ::testing::Values(
-        FailureCase{"dbc_message", "table Bytes.dbc", 1, "vellum: DBC Field NOT defined && FieldSize != 4.\n"},
-        FailureCase{"wdb_message", "table cache.wdb", 1, "vellum: WDB field is NOT defined.\n"},
-        FailureCase{"wdb_gap", "table gap.wdb", 1, "vellum: Field is NOT defined.\n"},
-        FailureCase{"missing_file", "table nope.dbc", 1, "vellum: Parse DBC file failed.\n"},
-        FailureCase{"short_header", "table short.dbc", 1, "vellum: Parse DBC file failed.\n"},
-        FailureCase{"other_suffix", "table bad.xml", 1, ""},
-        FailureCase{"bad_defs", "table Bytes.dbc --defs bad.xml", 1, ""},
-        FailureCase{"no_arguments", "table", 2, ""},
-        FailureCase{"too_many", "table a b c.dbc", 2, ""},
-        FailureCase{"unknown_option", "table Bytes.dbc --fast", 2, ""}),
+        FailureCase{"dbc_message", {"table", "Bytes.dbc"}, 1, "vellum: DBC Field NOT defined && FieldSize != 4.\n"},
+        FailureCase{"wdb_message", {"table", "cache.wdb"}, 1, "vellum: WDB field is NOT defined.\n"},
+        FailureCase{"wdb_gap", {"table", "gap.wdb"}, 1, "vellum: Field is NOT defined.\n"},
+        FailureCase{"missing_file", {"table", "nope.dbc"}, 1, "vellum: Parse DBC file failed.\n"},
+        FailureCase{"short_header", {"table", "short.dbc"}, 1, "vellum: Parse DBC file failed.\n"},
+        FailureCase{"other_suffix", {"table", "bad.xml"}, 1, ""},
+        FailureCase{"bad_defs", {"table", "Bytes.dbc", "--defs", "bad.xml"}, 1, ""},
+        FailureCase{"no_arguments", {"table"}, 2, ""},
+        FailureCase{"too_many", {"table", "a", "b", "c.dbc"}, 2, ""},
+        FailureCase{"unknown_option", {"table", "Bytes.dbc", "--fast"}, 2, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(VellumTable, GapMessageStillPrintsTheRowsSoFar)
@@ -186,8 +175,8 @@ TEST(VellumTable, GapMessageStillPrintsTheRowsSoFar)
     CTempDir dir;
     dir.Write("gap.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Bytes());
     dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
-    const Result result = Vellum(dir, "table gap.wdb");
-    EXPECT_EQ(result.code, 1);
+    const Result result = Vellum(dir, {"table", "gap.wdb"});
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "A,B;\n1,;\n");
 }
 
@@ -199,25 +188,25 @@ TEST(VellumTable, DemoTablesShowAsTheDemoIntends)
     DemoContent::AddTables(archive, dir / "Data", dir.Path());
     ASSERT_TRUE(archive.Write(dir / "Data/demo.MPQ"));
 
-    const Result items = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoItems.dbc'");
-    EXPECT_EQ(items.code, 0) << items.err;
+    const Result items = Vellum(dir, {"table", "Data/demo.MPQ", "DBFilesClient\\DemoItems.dbc"});
+    EXPECT_EQ(items.exitCode, 0) << items.err;
     EXPECT_EQ(items.out.substr(0, items.out.find('\n')), "ID,Name,Weight,Flags,Quality,Level,Slot,Stack;");
     EXPECT_NE(items.out.find("4,Moonlit Ring,0.0500000,1" + std::string(31, '0') + "B,4,60,11,1;\n"), std::string::npos);
 
-    const Result colors = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoColors.DBC'");
-    EXPECT_EQ(colors.code, 0) << colors.err;
+    const Result colors = Vellum(dir, {"table", "Data/demo.MPQ", "DBFilesClient\\DemoColors.DBC"});
+    EXPECT_EQ(colors.exitCode, 0) << colors.err;
     EXPECT_EQ(colors.out.substr(0, colors.out.find('\n')), "ID,Name,Red,Green,Blue;");
 
-    const Result plain = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoPlain.dbc'");
-    EXPECT_EQ(plain.code, 0);
+    const Result plain = Vellum(dir, {"table", "Data/demo.MPQ", "DBFilesClient\\DemoPlain.dbc"});
+    EXPECT_EQ(plain.exitCode, 0);
     EXPECT_EQ(plain.out.substr(0, plain.out.find('\n')), "Field_0,Field_1,Field_2,Field_3;");
 
-    const Result packed = Vellum(dir, "table Data/demo.MPQ 'DBFilesClient\\DemoPacked.dbc'");
-    EXPECT_EQ(packed.code, 1);
+    const Result packed = Vellum(dir, {"table", "Data/demo.MPQ", "DBFilesClient\\DemoPacked.dbc"});
+    EXPECT_EQ(packed.exitCode, 1);
     EXPECT_EQ(packed.err, "vellum: DBC Field NOT defined && FieldSize != 4.\n");
 
-    const Result cache = Vellum(dir, "table Data/democache.wdb");
-    EXPECT_EQ(cache.code, 0) << cache.err;
+    const Result cache = Vellum(dir, {"table", "Data/democache.wdb"});
+    EXPECT_EQ(cache.exitCode, 0) << cache.err;
     EXPECT_EQ(cache.out, "ID,Name,Note,Rewards,Level;\n"
                          "101,Lantern Keeper,Keeps the lights.\\nAll night.,1,12;\n"
                          "102,Ferryman,,-1,30;\n"
@@ -228,8 +217,8 @@ TEST(VellumTable, DemoTablesShowAsTheDemoIntends)
 TEST(VellumTable, HelpGoesToStdout)
 {
     CTempDir dir;
-    const Result result = Vellum(dir, "table --help");
-    EXPECT_EQ(result.code, 0);
+    const Result result = Vellum(dir, {"table", "--help"});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.out.find("usage: vellum table"), std::string::npos);
 }
 
@@ -263,17 +252,17 @@ TEST(VellumDump, DiskFileAndArchiveEntryGiveThePageText)
     archive.Add("Misc\\empty.bin", std::string());
     ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
 
-    const Result disk = Vellum(dir, "dump --file blob.bin");
-    EXPECT_EQ(disk.code, 0);
+    const Result disk = Vellum(dir, {"dump", "--file", "blob.bin"});
+    EXPECT_EQ(disk.exitCode, 0);
     EXPECT_EQ(disk.out, DumpText(bytes));
     EXPECT_EQ(disk.out.substr(0, 9), "000000   ");
 
-    const Result entry = Vellum(dir, "dump t.MPQ 'Misc\\blob.bin'");
-    EXPECT_EQ(entry.code, 0);
+    const Result entry = Vellum(dir, {"dump", "t.MPQ", "Misc\\blob.bin"});
+    EXPECT_EQ(entry.exitCode, 0);
     EXPECT_EQ(entry.out, disk.out);
 
-    const Result empty = Vellum(dir, "dump t.MPQ 'Misc\\empty.bin'");
-    EXPECT_EQ(empty.code, 0);
+    const Result empty = Vellum(dir, {"dump", "t.MPQ", "Misc\\empty.bin"});
+    EXPECT_EQ(empty.exitCode, 0);
     EXPECT_EQ(empty.out, "");
 }
 
@@ -282,8 +271,8 @@ TEST(VellumDump, RealFileMatchesTheWriter)
     VELLUM_REQUIRE_REALDATA();
     CTempDir dir;
     const std::string path = VELLUM_REALDATA_DIR "/dbc/CharBaseInfo.dbc";
-    const Result result = Vellum(dir, "dump --file '" + path + "'");
-    EXPECT_EQ(result.code, 0);
+    const Result result = Vellum(dir, {"dump", "--file", path});
+    EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, DumpText(ReadFileBytes(path)));
     // 243 bytes: 15 full lines and a partial line of 3 bytes without a line end.
     EXPECT_EQ(result.out.substr(result.out.rfind('\n') + 1, 9), "0000F0   ");
@@ -295,12 +284,12 @@ TEST(VellumDump, Failures)
     CMpqBuilder archive;
     archive.Add("a.txt", "a");
     ASSERT_TRUE(archive.Write(dir / "t.MPQ"));
-    EXPECT_EQ(Vellum(dir, "dump --file nope.bin").err, "vellum: Open file failed.\n");
-    EXPECT_EQ(Vellum(dir, "dump --file .").code, 1);
-    EXPECT_EQ(Vellum(dir, "dump t.MPQ b.txt").code, 1);
-    EXPECT_EQ(Vellum(dir, "dump nope.MPQ a.txt").code, 1);
-    EXPECT_EQ(Vellum(dir, "dump t.MPQ").code, 2);
-    EXPECT_EQ(Vellum(dir, "dump --file a b").code, 2);
+    EXPECT_EQ(Vellum(dir, {"dump", "--file", "nope.bin"}).err, "vellum: Open file failed.\n");
+    EXPECT_EQ(Vellum(dir, {"dump", "--file", "."}).exitCode, 1);
+    EXPECT_EQ(Vellum(dir, {"dump", "t.MPQ", "b.txt"}).exitCode, 1);
+    EXPECT_EQ(Vellum(dir, {"dump", "nope.MPQ", "a.txt"}).exitCode, 1);
+    EXPECT_EQ(Vellum(dir, {"dump", "t.MPQ"}).exitCode, 2);
+    EXPECT_EQ(Vellum(dir, {"dump", "--file", "a", "b"}).exitCode, 2);
 }
 
 } // namespace

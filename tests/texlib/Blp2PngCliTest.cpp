@@ -4,7 +4,7 @@
 #include "BlpFixtures.h"
 #include "MpqBuilder.h"
 #include "PngFile.h"
-#include "RunCommand.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -63,11 +63,14 @@ protected:
         ASSERT_TRUE(hostile.Write(hostileArchive));
     }
 
-    CommandResult_t Vellum(const std::string& args)
+    // Runs "vellum blp2png ARGS...".
+    ProgramResult_t Vellum(std::vector<std::string> args)
     {
-        return RunCommand(VellumCommand() + " blp2png " + args + " 2>" + ShellQuote(dir / "stderr.txt"));
+        args.insert(args.begin(), "blp2png");
+        last = RunVellum(args);
+        return last;
     }
-    std::string Stderr() { return ReadFileBytes(dir / "stderr.txt"); }
+    std::string Stderr() const { return last.err; }
 
     // What the library writes for the same bytes.
     std::string LibraryPng(const Bytes& blp)
@@ -80,19 +83,20 @@ protected:
     CTempDir dir;
     Bytes dxt5, palette, jpeg, damaged;
     std::string archive, hostileArchive;
+    ProgramResult_t last;
 };
 
 TEST_F(Blp2PngCliTest, LooseFileBecomesTheLibrarysPng)
 {
     const std::string in = dir.Write("in.blp", std::string(jpeg.begin(), jpeg.end()));
-    const auto result = Vellum(ShellQuote(in) + " " + ShellQuote(dir / "out.png"));
+    const auto result = Vellum({in, dir / "out.png"});
     ASSERT_EQ(result.exitCode, 0) << Stderr();
     EXPECT_EQ(ReadFileBytes(dir / "out.png"), LibraryPng(jpeg));
 }
 
 TEST_F(Blp2PngCliTest, ArchiveEntryBecomesTheLibrarysPng)
 {
-    const auto result = Vellum(ShellQuote(archive) + " 'Textures\\Demo\\Stone.blp' " + ShellQuote(dir / "s.png"));
+    const auto result = Vellum({archive, "Textures\\Demo\\Stone.blp", dir / "s.png"});
     ASSERT_EQ(result.exitCode, 0) << Stderr();
     EXPECT_EQ(ReadFileBytes(dir / "s.png"), LibraryPng(dxt5));
 }
@@ -100,7 +104,7 @@ TEST_F(Blp2PngCliTest, ArchiveEntryBecomesTheLibrarysPng)
 TEST_F(Blp2PngCliTest, AllConvertsEveryBlpWhateverTheCaseOfItsSuffix)
 {
     const std::string out = dir / "out";
-    const auto result = Vellum("--all " + ShellQuote(archive) + " " + ShellQuote(out));
+    const auto result = Vellum({"--all", archive, out});
     ASSERT_EQ(result.exitCode, 0) << Stderr();
     EXPECT_EQ(ReadFileBytes(out + "/Textures/Demo/Stone.blp.png"), LibraryPng(dxt5));
     EXPECT_EQ(ReadFileBytes(out + "/Textures/Demo/Sub/LEAF.BLP.png"), LibraryPng(palette));
@@ -112,7 +116,7 @@ TEST_F(Blp2PngCliTest, AllConvertsEveryBlpWhateverTheCaseOfItsSuffix)
 TEST_F(Blp2PngCliTest, AllTakesAMask)
 {
     const std::string out = dir / "masked";
-    const auto result = Vellum("--all " + ShellQuote(archive) + " " + ShellQuote(out) + " 'Icons\\*'");
+    const auto result = Vellum({"--all", archive, out, "Icons\\*"});
     ASSERT_EQ(result.exitCode, 0) << Stderr();
     EXPECT_TRUE(fs::exists(out + "/Icons/note.blp.png"));
     EXPECT_EQ(CountFiles(out), 1u);
@@ -121,7 +125,7 @@ TEST_F(Blp2PngCliTest, AllTakesAMask)
 TEST_F(Blp2PngCliTest, AllRefusesNamesThatLeaveTheFolderAndReportsDamagedTextures)
 {
     const std::string out = dir / "inner/out";
-    const auto result = Vellum("--all " + ShellQuote(hostileArchive) + " " + ShellQuote(out));
+    const auto result = Vellum({"--all", hostileArchive, out});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(fs::exists(out + "/Good/fine.blp.png"));
     EXPECT_FALSE(fs::exists(dir / "inner/escape.blp.png"));
@@ -138,32 +142,32 @@ TEST_F(Blp2PngCliTest, AllRefusesNamesThatLeaveTheFolderAndReportsDamagedTexture
 TEST_F(Blp2PngCliTest, FailuresExitWithOneLineAndNoPng)
 {
     const std::string bad = dir.Write("bad.blp", std::string(damaged.begin(), damaged.end()));
-    const std::string cases[] = {
-        ShellQuote(bad) + " " + ShellQuote(dir / "f1.png"),
-        ShellQuote(dir / "missing.blp") + " " + ShellQuote(dir / "f2.png"),
-        ShellQuote(archive) + " 'Textures\\readme.txt' " + ShellQuote(dir / "f3.png"),
-        ShellQuote(archive) + " 'No\\such.blp' " + ShellQuote(dir / "f4.png"),
-        ShellQuote(dir / "missing.MPQ") + " 'a.blp' " + ShellQuote(dir / "f5.png"),
+    const std::vector<std::string> cases[] = {
+        {bad, dir / "f1.png"},
+        {dir / "missing.blp", dir / "f2.png"},
+        {archive, "Textures\\readme.txt", dir / "f3.png"},
+        {archive, "No\\such.blp", dir / "f4.png"},
+        {dir / "missing.MPQ", "a.blp", dir / "f5.png"},
     };
     int n = 1;
-    for (const std::string& args : cases) {
+    for (const std::vector<std::string>& args : cases) {
         const auto result = Vellum(args);
-        EXPECT_EQ(result.exitCode, 1) << args;
+        EXPECT_EQ(result.exitCode, 1) << ::testing::PrintToString(args);
         const std::string errors = Stderr();
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_EQ(errors.rfind("vellum: ", 0), 0u) << errors;
-        EXPECT_FALSE(fs::exists(dir / ("f" + std::to_string(n++) + ".png"))) << args;
+        EXPECT_FALSE(fs::exists(dir / ("f" + std::to_string(n++) + ".png"))) << ::testing::PrintToString(args);
     }
 }
 
 TEST_F(Blp2PngCliTest, WrongArgumentsAreUsageErrorsAndHelpSucceeds)
 {
-    EXPECT_EQ(Vellum("").exitCode, 2);
-    EXPECT_EQ(Vellum("only-one").exitCode, 2);
-    EXPECT_EQ(Vellum("a b c d").exitCode, 2);
-    EXPECT_EQ(Vellum("--all only-archive").exitCode, 2);
-    EXPECT_EQ(Vellum("--bogus a b").exitCode, 2);
-    const auto help = Vellum("--help");
+    EXPECT_EQ(Vellum({}).exitCode, 2);
+    EXPECT_EQ(Vellum({"only-one"}).exitCode, 2);
+    EXPECT_EQ(Vellum({"a", "b", "c", "d"}).exitCode, 2);
+    EXPECT_EQ(Vellum({"--all", "only-archive"}).exitCode, 2);
+    EXPECT_EQ(Vellum({"--bogus", "a", "b"}).exitCode, 2);
+    const auto help = Vellum({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("vellum blp2png --all ARCHIVE DIR [MASK]"), std::string::npos);
 }
