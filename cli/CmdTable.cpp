@@ -6,8 +6,8 @@
 #include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "PathGuard.h"
+#include "RecordingPrompt.h"
 #include "TableFile.h"
-#include "UserPrompt.h"
 #include "VellumObject.h"
 
 #include <sys/stat.h>
@@ -45,20 +45,6 @@ const char* const Usage =
     "\n"
     "Where the viewer shows a message instead of a grid, the message goes to\n"
     "stderr and the exit code is 1.\n";
-
-// The viewer's message boxes become the command's one line on stderr.
-class CCliPrompt : public CUserPrompt {
-public:
-    void ShowMessage(const std::string& text) override
-    {
-        if (message.empty())
-            message = text;
-    }
-    bool AskYesNo(const std::string&, const std::string&) override { return false; }
-    bool ChooseOpenFile(const FileDialog_t&, std::string&) override { return false; }
-    bool ChooseSaveFile(const FileDialog_t&, std::string&) override { return false; }
-    std::string message;
-};
 
 bool IsFile(const std::string& path)
 {
@@ -164,7 +150,8 @@ int Run(const std::vector<std::string>& args)
     }
 
     std::ios::sync_with_stdio(false);
-    CCliPrompt prompt;
+    // The viewer's first message box becomes the command's one line on stderr.
+    CRecordingPrompt prompt;
     CGridStreamWriter writer(std::cout, format, sqlTables.empty() ? std::string() : sqlTables.back());
     const int result = TableFile::Show(kind, localPath, fromArchive, fields, &writer, &writer, &prompt, &layouts);
     const bool written = writer.Finish();
@@ -172,8 +159,8 @@ int Run(const std::vector<std::string>& args)
         std::cerr << "vellum: " << writer.LayoutNote() << "\n";
     if (result != 0)
         return Cli::Fail(parseFailed);
-    if (!prompt.message.empty())
-        return Cli::Fail(prompt.message);
+    if (!prompt.messages.empty())
+        return Cli::Fail(prompt.FirstMessage());
     if (!written)
         return Cli::Fail("cannot write the table");
     return 0;

@@ -5,9 +5,9 @@
 #include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "NullOutput.h"
+#include "RecordingPrompt.h"
 #include "Require.h"
 #include "ScratchDir.h"
-#include "SilentPrompt.h"
 #include "TableDefinitions.h"
 #include "TableFile.h"
 
@@ -57,7 +57,7 @@ int FuzzTableWalk(bool dbc, const uint8_t* data, size_t size)
     const std::string path = Scratch().Write(name, data + 1, size - 1);
 
     CNullOutput out;
-    CSilentPrompt prompt;
+    CRecordingPrompt prompt;
     const bool layouts = dbc && TableDefinitions::WithLayouts(selector);
     const GridText::Format format = layouts ? (TableDefinitions::Csv(selector) ? GridText::Format::Json : GridText::Format::Sql)
                                             : (TableDefinitions::Csv(selector) ? GridText::Format::Csv : GridText::Format::Saved);

@@ -9,9 +9,9 @@
 #include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "NullOutput.h"
+#include "RecordingPrompt.h"
 #include "Require.h"
 #include "ScratchDir.h"
-#include "SilentPrompt.h"
 #include "TableFile.h"
 
 #include <filesystem>
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     layouts.build = builds[3];
     static const CMPQDBCFieldManager noDefinitions;
     CNullOutput out;
-    CSilentPrompt prompt;
+    CRecordingPrompt prompt;
     CGridStreamWriter writer(out, GridText::Format::Json);
     FUZZ_REQUIRE(TableFile::Show(TableFile::TF_DBC, table, false, noDefinitions, &writer, &writer, &prompt,
                                  &layouts) == 0);

@@ -5,9 +5,9 @@
 #include "MPQDBCFieldManager.h"
 #include "NullOutput.h"
 #include "PathGuard.h"
+#include "RecordingPrompt.h"
 #include "Require.h"
 #include "ScratchDir.h"
-#include "SilentPrompt.h"
 #include "TableFile.h"
 
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string& bytes = kind == TableFile::TF_DBC ? SampleDbc() : SampleWdb();
         const std::string local = Scratch().Write(name, bytes.data(), bytes.size());
         CNullOutput out;
-        CSilentPrompt prompt;
+        CRecordingPrompt prompt;
         CGridStreamWriter writer(out, GridText::Format::Csv);
         TableFile::Show(kind, local, true, fields, &writer, &writer, &prompt);
         writer.Finish();

@@ -16,6 +16,7 @@ public:
     std::deque<bool> answers;                  // for AskYesNo
     std::deque<std::string> files;             // for the file and folder dialogs
     std::deque<std::string> texts;             // for AskText
+    std::deque<int> filters;                   // the filter picked in a save dialog; empty: the first
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
@@ -38,6 +39,15 @@ public:
         text = texts.front();
         texts.pop_front();
         return true;
+    }
+    bool ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter) override
+    {
+        filter = 0;
+        if (!filters.empty()) {
+            filter = filters.front();
+            filters.pop_front();
+        }
+        return Choose(dialog, path);
     }
 
     // The first message shown, or "" when none was.

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "MainFrame.h"
-#include "ScriptedPrompt.h"
+#include "RecordingPrompt.h"
 #include "TempDir.h"
 #include "WxTreeControl.h"
 
@@ -76,6 +76,6 @@ protected:
 
     CTempDir work;
     std::filesystem::path previous;
-    CScriptedPrompt prompt;
+    CRecordingPrompt prompt;
     CMainFrame* frame = nullptr;
 };
