@@ -50,8 +50,9 @@ TEST_F(CliArchiveTest, ListPrintsOneTabSeparatedLinePerMatchingEntry)
         EXPECT_EQ(fields[3].substr(0, 2), "0x");
         EXPECT_EQ(fields[4], "0x0");
         names.push_back(fields[0]);
-        if (fields[0] == "Dir\\a.txt")
+        if (fields[0] == "Dir\\a.txt") {
             EXPECT_EQ(fields[1], "5");
+        }
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Dir\\Sub\\B.TXT", "Dir\\a.txt"}));
