@@ -1,7 +1,7 @@
 // Uses each public class of the installed libraries as a program outside the
 // project would: Tincture decodes a small texture and writes it as PNG,
-// Warbler reads a sound's format, Figurant lists archives and refuses a
-// model it cannot find. Usage: use_libraries SCRATCH_DIR
+// Warbler reads a sound's format, Figurant lists archives, refuses a model it
+// cannot find and names its export formats. Usage: use_libraries SCRATCH_DIR
 #include "BLP2PNGObject.h"
 #include "DSMP3Object.h"
 #include "DSWaveObject.h"
@@ -144,6 +144,14 @@ void UseFigurant(const std::string& dir)
     CModelObject::Rows_t header, skinHeader, textures;
     assigned.Describe(header, skinHeader, textures);
     Check(header.empty() && skinHeader.empty() && textures.empty(), "nothing loaded, nothing described");
+    Geometry::Model_t geometry;
+    assigned.LoadedGeometry(geometry);
+    Check(geometry.vertices.empty() && geometry.subMeshes.empty(), "nothing loaded, no geometry");
+    Check(!CModelObject::ExportFormats().empty() && CModelObject::IsExportFormat(L"model.glb") &&
+              !CModelObject::IsExportFormat(L"model.txt"),
+          "Figurant names the formats it writes");
+    Check(assigned.ToFile(Wide(dir + "/model.txt")) == -1 && !assigned.LastExport().error.empty(),
+          "Figurant says why it writes no such format");
 }
 
 } // namespace
