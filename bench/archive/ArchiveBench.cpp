@@ -10,13 +10,9 @@
 //                                     prints "SECONDS PEAK_KB CPU_SECONDS" of that
 //                                     process
 #include "MpqRawWriter.h"
+#include "ProgramRun.h"
 
 #include <StormLib.h>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -112,27 +108,19 @@ int Plain(const std::string& path)
 
 int Measure(char** command)
 {
+    std::vector<std::string> args;
+    for (; *command != nullptr; ++command)
+        args.emplace_back(*command);
+    ProgramOptions_t options;
+    options.outputFile = "/dev/null";
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return 1;
-    if (pid == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        if (null < 0 || dup2(null, 1) < 0)
-            _exit(126);
-        execv(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_archive: %s failed\n", command[0]);
-        return 1;
-    }
+    const ProgramResult_t result = RunProgram(args, options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("%.6f %ld %.6f\n", seconds, usage.ru_maxrss, cpu);
+    if (result.exitCode != 0) {
+        std::fprintf(stderr, "bench_archive: %s failed\n", args[0].c_str());
+        return 1;
+    }
+    std::printf("%.6f %ld %.6f\n", seconds, result.peakRssKiB, result.cpuSeconds);
     return 0;
 }
 

@@ -42,8 +42,8 @@ for n in 100k 1m; do
                 tree) set -- "$BIN/vellum" tree "$archive" "*" ;;
                 category) set -- "$BIN/vellum" tree "$archive" "*" --category ;;
             esac
-            echo "$program $("$BIN/bench_archive" measure "$@")" >> "$runs" ||
-                { echo "run.sh: failed: $*" >&2; exit 1; }
+            measured=$("$BIN/bench_archive" measure "$@") || { echo "run.sh: failed: $*" >&2; exit 1; }
+            echo "$program $measured" >> "$runs"
         done
     done
     best() { awk -v p="$1" '$1 == p' "$runs" | sort -k2,2n | head -1 | cut -d' ' -f2-; }

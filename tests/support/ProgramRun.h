@@ -16,13 +16,15 @@
 // over as they are (no shell; a program named without a folder is looked up
 // in PATH), in a folder of the caller's choosing, with extra environment
 // variables, optional standard input; gathers the exit code or signal,
-// standard output and error, and the most memory it held.
+// standard output and error, the most memory it held and the processor
+// time it took.
 struct ProgramResult_t {
     int exitCode = -1;     // -1 when it did not exit normally
     int signal = 0;        // the signal that ended it, if one did
     std::string out;
     std::string err;
     long peakRssKiB = 0;
+    double cpuSeconds = 0;  // user plus system time
 };
 
 struct ProgramOptions_t {
@@ -148,6 +150,8 @@ inline ProgramResult_t RunProgram(const std::vector<std::string>& args, const Pr
         if (errno != EINTR)
             return result;
     result.peakRssKiB = usage.ru_maxrss;
+    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
