@@ -20,6 +20,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The tests install the Khronos glTF validator from npm into the build
+# folder. Debian's node and npm only where there is no npm yet: a node from
+# elsewhere (NodeSource, for one) bundles its own npm, which Debian's npm
+# package conflicts with.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

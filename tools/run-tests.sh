@@ -13,6 +13,9 @@ tools/install-deps.sh
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
+# Tests that need an outside checker (the glTF validator) fail rather than
+# skip when it cannot be installed.
+export VELLUM_REQUIRE_TOOLS=1
 
 run_suite() {
   local dir=$1

@@ -2,6 +2,7 @@
 
 #include "ProgramRun.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -28,7 +29,9 @@ GltfValidation_t ValidateGltf(const std::vector<std::string>& paths)
     GltfValidation_t result;
     const std::string node = FindProgram("node");
     if (node.empty() || FindProgram("npm").empty()) {
-        result.skipped = "node or npm is not installed: the glTF validator cannot run";
+        const char* required = std::getenv("VELLUM_REQUIRE_TOOLS");
+        std::string& outcome = required && std::string(required) == "1" ? result.failure : result.skipped;
+        outcome = "node or npm is not installed: the glTF validator cannot run";
         return result;
     }
     const std::string module = std::string(GLTF_VALIDATOR_DIR) + "/node_modules/gltf-validator";

@@ -5,8 +5,9 @@
 // The Khronos glTF validator (npm package gltf-validator), installed into the
 // build folder by the tests' set-up step and run with node.
 struct GltfValidation_t {
-    std::string skipped;    // why it could not run (no node or npm); empty when it ran
-    std::string failure;    // why it failed to run although node and npm are there
+    std::string skipped;    // why it could not run (no node or npm, and VELLUM_REQUIRE_TOOLS
+                            // is not 1); empty when it ran
+    std::string failure;    // why it failed to run when it had to
     // Per file: its errors, and the report of what was found.
     struct File_t {
         std::string path;
@@ -19,7 +20,8 @@ struct GltfValidation_t {
 
 GltfValidation_t ValidateGltf(const std::vector<std::string>& paths);
 
-// Skips the test when node or npm is missing; fails it when the validator
+// Skips the test when node or npm is missing (fails it then under
+// VELLUM_REQUIRE_TOOLS=1, as tools/run-tests.sh sets); fails it when the validator
 // cannot run otherwise, and when any file has an error.
 #define VELLUM_EXPECT_VALID_GLTF(paths)                                                    \
     do {                                                                                   \
