@@ -1,7 +1,7 @@
 // Uses each public class of the installed libraries as a program outside the
 // project would: Tincture decodes a small texture and writes it as PNG,
-// Warbler reads a sound's format, Figurant lists archives, refuses a model it
-// cannot find and names its export formats. Usage: use_libraries SCRATCH_DIR
+// Warbler reads a sound's format, Figurant lists archives, refuses a model and
+// a texture it cannot find and names its export formats. Usage: use_libraries SCRATCH_DIR
 #include "BLP2PNGObject.h"
 #include "DSMP3Object.h"
 #include "DSWaveObject.h"
@@ -147,6 +147,9 @@ void UseFigurant(const std::string& dir)
     Geometry::Model_t geometry;
     assigned.LoadedGeometry(geometry);
     Check(geometry.vertices.empty() && geometry.subMeshes.empty(), "nothing loaded, no geometry");
+    std::vector<unsigned char> stored{1};
+    Check(assigned.ReadTexture("Creature\\Cube\\Cube.blp", stored) == -1 && stored.empty(),
+          "Figurant finds no texture where no archive holds it");
     Check(!CModelObject::ExportFormats().empty() && CModelObject::IsExportFormat(L"model.glb") &&
               !CModelObject::IsExportFormat(L"model.txt"),
           "Figurant names the formats it writes");
