@@ -32,11 +32,9 @@ const wxChar* const PageTitles[] = {
 };
 } // namespace
 
-const char* const CMainFrame::CacheDirectory = "cache/";
-const char* const CMainFrame::DBCFieldFile = "DBCFields.xml";
-const char* const CMainFrame::WDBFieldFile = "WDBFields.xml";
 const char* const CMainFrame::DbdFolderKey = "/Tables/DbdFolder";
 const char* const CMainFrame::ClientBuildKey = "/Tables/ClientBuild";
+const char* const CMainFrame::DefinitionFilesGroup = "/Tables/DefinitionFiles";
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_EXIT, CMainFrame::OnMenuExit)
@@ -163,6 +161,9 @@ void CMainFrame::FitToPages()
 CMainFrame::~CMainFrame()
 {
     DestroyFieldDialog();
+    // A page may still hold its file; on this system it can go all the same,
+    // and the page's own removal later finds nothing to do.
+    folders.RemoveCacheFiles();
     // The book may still refer to the list while it is destroyed with the
     // frame's children, so it goes after them.
     book->SetImageList(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/stopwatch.h>
@@ -12,6 +13,7 @@
 #include "MPQDataObject.h"
 #include "MPQTreeObject.h"
 #include "NotebookPanelManager.h"
+#include "ProgramFolders.h"
 #include "VellumObject.h"
 
 class wxBookCtrlEvent;
@@ -52,13 +54,11 @@ public:
         ID_FILTER = 1103,
     };
 
-    // Fixed paths, relative to the working directory.
-    static const char* const CacheDirectory;
-    static const char* const DBCFieldFile;
-    static const char* const WDBFieldFile;
-    // Where the .dbd folder and the client build are remembered (wxConfig).
+    // Where the .dbd folder, the client build and the definition files
+    // loaded from the Setting menu are remembered (wxConfig).
     static const char* const DbdFolderKey;
     static const char* const ClientBuildKey;
+    static const char* const DefinitionFilesGroup;
 
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
@@ -92,6 +92,9 @@ public:
     // tree has the name. Letter case and "/" for "\\" are forgiven when no
     // name matches exactly.
     int ShowEntry(const std::string& entryName);
+    // The command line after the program's name: ARCHIVE opens as the "Open"
+    // tool would, and ENTRY after it is shown as by ShowEntry.
+    void OpenCommandLine(const std::vector<std::string>& args);
 
     // Selection, dump and export.
     void ShowItemInfo(TreeItem item);
@@ -139,6 +142,7 @@ public:
     const LayoutSource_t& Layouts() const { return layoutSource; }
     CDBCFieldDialog* FieldDialog() const { return fieldDialog; }
     CVellumObject& Archive() { return archiveObject; }
+    CProgramFolders& Folders() { return folders; }
     TreeItem CurrentItem() const { return currentItem; }
 
 private:
@@ -154,6 +158,7 @@ private:
                        int (CMainFrame::*show)(const std::string&, const std::string&, bool), const char* failure);
     int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
     void LoadFieldDefinitions();
+    void SaveDefinitionFiles();
     void LoadLayoutSettings();
     // The selection's record leaves the "Information" page when the tree is rebuilt.
     void ForgetSelection();
@@ -171,6 +176,7 @@ private:
     wxImageList* imageList = nullptr;
     TreeItem currentItem = 0;
 
+    CProgramFolders folders;
     CVellumObject archiveObject;
     CMPQTreeObject treeObject;
     CMPQDataObject dumpWriter;

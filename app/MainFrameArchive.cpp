@@ -53,6 +53,12 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
     return result;
 }
 
+void CMainFrame::OpenCommandLine(const std::vector<std::string>& args)
+{
+    if (!args.empty() && LoadArchive(WxText::ToWx(args[0]), Mask()) == 0 && args.size() > 1)
+        ShowEntry(args[1]);
+}
+
 void CMainFrame::ForgetSelection()
 {
     // Tree items are made anew by every fill: an old one may name another entry.

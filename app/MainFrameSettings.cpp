@@ -5,15 +5,39 @@
 
 #include <wx/config.h>
 
+#include <string>
+#include <vector>
+
 #include "DBCFieldDialog.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 
 void CMainFrame::LoadFieldDefinitions()
 {
-    // Missing or malformed standard files leave fewer definitions, silently.
-    fieldManager.Load(DBCFieldFile, false);
-    fieldManager.Load(WDBFieldFile, false);
+    // The standard files, then those loaded from the Setting menu in earlier
+    // runs, in the order they were loaded. Missing or malformed ones leave
+    // fewer definitions, silently.
+    if (wxConfigBase* config = wxConfigBase::Get()) {
+        std::vector<std::string> remembered;
+        wxString value;
+        for (int i = 1; config->Read(wxString::Format(wxT("%s/File%d"), DefinitionFilesGroup, i), &value); ++i)
+            remembered.push_back(WxText::FromWx(value));
+        folders.SetRememberedDefinitionFiles(remembered);
+    }
+    for (const std::string& path : folders.DefinitionFilesToLoad())
+        fieldManager.Load(path, false);
+}
+
+void CMainFrame::SaveDefinitionFiles()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config == nullptr)
+        return;
+    config->DeleteGroup(DefinitionFilesGroup);
+    int i = 0;
+    for (const std::string& path : folders.RememberedDefinitionFiles())
+        config->Write(wxString::Format(wxT("%s/File%d"), DefinitionFilesGroup, ++i), WxText::ToWx(path));
+    config->Flush();
 }
 
 void CMainFrame::DestroyFieldDialog()
@@ -30,8 +54,12 @@ void CMainFrame::OnMenuLoadFieldConfig(wxCommandEvent& event)
     dialog.wildcard = "DBC Configuration Files (*.xml)|*.xml|All Files (*.*)|*.*";
     std::string path;
     if (prompt->ChooseOpenFile(dialog, path)) {
-        if (fieldManager.Load(path, false) != 0)
+        if (fieldManager.Load(path, false) != 0) {
             prompt->ShowMessage("Load DBC configuration file failed.");
+        } else {
+            folders.RememberDefinitionFile(path);
+            SaveDefinitionFiles();
+        }
         if (fieldDialog != nullptr && fieldDialog->IsShown())
             fieldDialog->ShowTables(&fieldManager);
     }

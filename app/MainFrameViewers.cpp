@@ -70,8 +70,18 @@ int CMainFrame::ExtractToCache(const std::string& entryName, std::string& localP
     // the cache folder and nothing else.
     const size_t cut = entryName.rfind('\\');
     const std::string plain = cut == std::string::npos ? entryName : entryName.substr(cut + 1);
-    const std::string path = std::string(CacheDirectory) + plain;
-    if (!PathGuard::IsSafeFileName(plain) || archiveObject.ExtractFile(entryName, path) != 0) {
+    std::string why;
+    if (!folders.PrepareCache(why)) {
+        // Said, so a user started from a desktop menu knows what to mend.
+        prompt->ShowMessage("Extract data failed.\n" + why);
+        return -1;
+    }
+    if (!PathGuard::IsSafeFileName(plain)) {
+        prompt->ShowMessage("Extract data failed.");
+        return -1;
+    }
+    const std::string path = folders.CachePath(plain);
+    if (archiveObject.ExtractFile(entryName, path) != 0) {
         prompt->ShowMessage("Extract data failed.");
         return -1;
     }
@@ -139,7 +149,14 @@ int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& loc
     CMPQBLPObject object;
     // The PNG is only for showing: it goes into the cache, never beside a
     // loose texture in the user's folder.
-    object.SetPngFolder(CacheDirectory);
+    std::string why;
+    if (!folders.PrepareCache(why)) {
+        if (deleteOnClose)
+            std::remove(localPath.c_str());
+        return -1;
+    }
+    object.SetPngFolder(folders.CacheFolder());
+    folders.NoteCacheFile(folders.CacheFolder() + PathGuard::PlainName(localPath) + ".png");
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
     CNotebookPanel* panel = panelManager.ShowPanel(PT_BLP, true);

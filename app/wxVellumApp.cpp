@@ -1,19 +1,39 @@
 #include "wxVellumApp.h"
 
+#include <wx/fileconf.h>
 #include <wx/image.h>
 
+#include <string>
+#include <vector>
+
 #include "MainFrame.h"
+#include "ProgramFolders.h"
 #include "WxText.h"
 
 bool CwxVellumApp::OnInit()
 {
+    // Settings live in one XDG file, beside the definition files a user may
+    // put in the same folder.
+    CProgramFolders folders;
+    std::string error;
+    folders.PrepareConfig(error);   // without it the settings last one run
+    const wxString settings = WxText::ToWx(folders.ConfigFolder() + "/wxVellum.conf");
+    delete wxConfigBase::Set(new wxFileConfig(wxT("wxVellum"), wxEmptyString, settings, wxEmptyString,
+                                              wxCONFIG_USE_LOCAL_FILE));
+
     auto* frame = new CMainFrame(nullptr, wxID_ANY, wxEmptyString);
     frame->Show(true);
     wxInitAllImageHandlers();
     SetTopWindow(frame);
-    // wxVellum ARCHIVE [ENTRY]: the entry is shown as a double click in
-    // the tree would show it.
-    if (argc > 1 && frame->LoadArchive(argv[1], frame->Mask()) == 0 && argc > 2)
-        frame->ShowEntry(WxText::FromWx(argv[2]));
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(WxText::FromWx(argv[i]));
+    frame->OpenCommandLine(args);
     return true;
+}
+
+int CwxVellumApp::OnExit()
+{
+    delete wxConfigBase::Set(nullptr);   // written out
+    return wxApp::OnExit();
 }

@@ -7,4 +7,5 @@
 class CwxVellumApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnExit() override;
 };

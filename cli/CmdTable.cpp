@@ -6,6 +6,7 @@
 #include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "PathGuard.h"
+#include "ProgramFolders.h"
 #include "RecordingPrompt.h"
 #include "TableFile.h"
 #include "VellumObject.h"
@@ -28,8 +29,9 @@ const char* const Usage =
     "of column titles, then one line per row; cells separated by \",\", every\n"
     "line ended by \";\". With ARCHIVE ENTRY the table is read from the archive.\n"
     "\n"
-    "Field definitions: DBCFields.xml and WDBFields.xml from the working\n"
-    "directory when present, then each --defs file in order (a later definition\n"
+    "Field definitions: DBCFields.xml and WDBFields.xml, each from the working\n"
+    "directory when present there, else from $XDG_CONFIG_HOME/vellum (default\n"
+    "~/.config/vellum), then each --defs file in order (a later definition\n"
     "of a table replaces an earlier one). A DBC table no XML definition names\n"
     "takes its layout from --dbd DIR (a folder of WoWDBDefs .dbd files): the one\n"
     "for --build, else the newest whose size fits the file; where none exists,\n"
@@ -123,9 +125,12 @@ int Run(const std::vector<std::string>& args)
         return Cli::Fail("not a DBC table or WDB cache file (.dbc, .wdb): " + name);
 
     CMPQDBCFieldManager fields;
-    for (const char* standard : {"DBCFields.xml", "WDBFields.xml"})
-        if (IsFile(standard))
-            fields.Load(standard, false);
+    const CProgramFolders folders;
+    for (const char* standard : {CProgramFolders::DBCFieldFile, CProgramFolders::WDBFieldFile}) {
+        const std::string path = folders.FindDefinitionFile(standard);
+        if (!path.empty())
+            fields.Load(path, false);
+    }
     for (const std::string& defs : parsed.Values("--defs"))
         if (fields.Load(defs, false) != 0)
             return Cli::Fail("Load DBC configuration file failed. (" + defs + ")");

@@ -150,7 +150,9 @@ TEST_F(FrameTablesTest, WithoutACacheFolderExtractionFails)
 {
     std::filesystem::remove("cache");
     Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
-    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Extract data failed."}));
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].rfind("Extract data failed.\n", 0), 0u) << prompt.messages[0];
+    EXPECT_NE(prompt.messages[0].find("cache/"), std::string::npos) << "the message says which folder is missing";
     EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
 }
 

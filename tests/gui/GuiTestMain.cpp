@@ -6,6 +6,10 @@
 #include <wx/init.h>
 #include <wx/memconf.h>
 
+#include <cstdlib>
+
+#include "TempDir.h"
+
 namespace {
 // A toolkit assertion fails the running test instead of opening a dialog.
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
@@ -18,6 +22,11 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The cache and settings folders a window falls back on are the tests'
+    // own, never the user's.
+    CTempDir xdg;
+    setenv("XDG_CACHE_HOME", (xdg / "cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (xdg / "config").c_str(), 1);
     // Listing the tests needs no display.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
