@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "NotebookDataPanel.h"
+#include "PathDropTarget.h"
 #include "ToolbarBitmaps.h"
 #include "WxTreeControl.h"
 #include "WxUserPrompt.h"
@@ -59,6 +60,9 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_VIEW_FIELD_CONFIG, CMainFrame::OnMenuViewFieldConfig)
     EVT_MENU(ID_MENU_DBD_FOLDER, CMainFrame::OnMenuDbdFolder)
     EVT_MENU(ID_MENU_CLIENT_BUILD, CMainFrame::OnMenuClientBuild)
+    EVT_MENU_RANGE(ID_MENU_RECENT_FIRST, ID_MENU_RECENT_LAST, CMainFrame::OnMenuRecent)
+    EVT_MENU(ID_MENU_FILTER_FOCUS, CMainFrame::OnMenuFilterFocus)
+    EVT_CLOSE(CMainFrame::OnClose)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -66,7 +70,8 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     : wxFrame(parent, id, title, pos, size, style, wxT("frame"))
 {
     ownPrompt.reset(new CWxUserPrompt(this));
-    prompt = ownPrompt.get();
+    memoryPrompt.SetInner(ownPrompt.get());
+    prompt = &memoryPrompt;
 
     splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxNO_BORDER,
                                     wxT("splitter"));
@@ -125,6 +130,9 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     FitToPages();
     LoadFieldDefinitions();
     LoadLayoutSettings();
+    LoadRecentPlaces();
+    RestoreWindowState();
+    SetDropTarget(new CPathDropTarget(this));
 }
 
 void CMainFrame::FitToPages()
@@ -173,13 +181,20 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateMenus()
 {
     auto* file = new wxMenu;
-    file->Append(ID_MENU_EXIT, wxT("E&xit"), wxT("Exit Vellum program..."));
+    file->Append(ID_TOOL_OPEN, wxT("&Open...\tCtrl+O"), wxT("Open a MPQ file.."));
+    file->Append(ID_TOOL_RELOAD, wxT("&Reload\tF5"), wxT("Reload the MPQ file.."));
+    file->AppendSeparator();
+    // File > 1..9 go here, above "Exit".
+    file->Append(ID_MENU_EXIT, wxT("E&xit\tCtrl+Q"), wxT("Exit Vellum program..."));
+    fileMenu = file;
 
     auto* view = new wxMenu;
     view->AppendRadioItem(ID_MENU_TREE_DIRECTORY, wxT("Tree Style:&Directory"),
                           wxT("Use directory style to display the tree.."));
     view->AppendRadioItem(ID_MENU_TREE_CATEGORY, wxT("Tree Style:&Category"),
                           wxT("Use category style to display the tree.."));
+    view->AppendSeparator();
+    view->Append(ID_MENU_FILTER_FOCUS, wxT("&Filter\tCtrl+L"), wxT("Type a file-name filter for the tree.."));
 
     auto* parse = new wxMenu;
     parse->Append(ID_MENU_PARSE_DBC, wxT("Parse &DBC.."), wxT("Parse DBC file..."));
@@ -237,7 +252,8 @@ void CMainFrame::CreateToolbar()
 
 void CMainFrame::SetPrompt(CUserPrompt* userPrompt)
 {
-    prompt = userPrompt ? userPrompt : ownPrompt.get();
+    memoryPrompt.SetInner(userPrompt ? userPrompt : ownPrompt.get());
+    prompt = &memoryPrompt;
     panelManager.SetPrompt(prompt);
     for (int type = PT_INFO; type <= PT_WDB; ++type)
         if (CNotebookPanel* panel = panelManager.GetPanel(static_cast<PanelType>(type)))

@@ -13,10 +13,15 @@
 #include "MPQDataObject.h"
 #include "MPQTreeObject.h"
 #include "NotebookPanelManager.h"
+#include "FolderMemoryPrompt.h"
 #include "ProgramFolders.h"
+#include "RecentPlaces.h"
 #include "VellumObject.h"
 
 class wxBookCtrlEvent;
+class wxCloseEvent;
+class wxMenu;
+class wxMenuItem;
 class wxComboBox;
 class wxImageList;
 class wxPanel;
@@ -47,6 +52,9 @@ public:
         ID_MENU_DUMP_FILE = 112,
         ID_MENU_DBD_FOLDER = 113,
         ID_MENU_CLIENT_BUILD = 114,
+        ID_MENU_FILTER_FOCUS = 115,
+        ID_MENU_RECENT_FIRST = 121,   // File > 1..9, Ctrl+1..9
+        ID_MENU_RECENT_LAST = 129,
         ID_TOOL_OPEN = 201,
         ID_TOOL_RELOAD = 202,
         ID_TREE = 1101,
@@ -85,6 +93,9 @@ public:
     virtual void OnMenuViewFieldConfig(wxCommandEvent& event);
     virtual void OnMenuDbdFolder(wxCommandEvent& event);
     virtual void OnMenuClientBuild(wxCommandEvent& event);
+    virtual void OnMenuRecent(wxCommandEvent& event);
+    virtual void OnMenuFilterFocus(wxCommandEvent& event);
+    virtual void OnClose(wxCloseEvent& event);
 
     int LoadArchive(const wxString& path, const wxString& mask);
     // Selects the open archive's entry of that name in the tree and opens
@@ -92,6 +103,22 @@ public:
     // tree has the name. Letter case and "/" for "\\" are forgiven when no
     // name matches exactly.
     int ShowEntry(const std::string& entryName);
+    // Opens an archive, or a data folder, by its path: what the command
+    // line, a drop on the window and File > 1..9 open.
+    int OpenPath(const std::string& path);
+    // A data folder as one merged view: where a dropped folder and File >
+    // 1..9 send folders. The merged data folder view plugs in here (it only
+    // has to open the folder through LoadArchive, which lists a folder that
+    // opens in File > 1..9 as a folder). Until then a folder is refused with
+    // a message.
+    int OpenDataFolder(const std::string& folder);
+    void RememberPlace(CRecentPlaces::Kind kind, const std::string& path);
+    const CRecentPlaces& Recent() const { return recent; }
+    // Window size and position, sash, tree style: written when the window
+    // closes, read when it is made.
+    void SaveWindowState();
+    wxSplitterWindow* Splitter() const { return splitter; }
+
     // The command line after the program's name: ARCHIVE opens as the "Open"
     // tool would, and ENTRY after it is shown as by ShowEntry.
     void OpenCommandLine(const std::vector<std::string>& args);
@@ -159,6 +186,11 @@ private:
     int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
     void LoadFieldDefinitions();
     void SaveDefinitionFiles();
+    void RestoreWindowState();
+    void LoadRecentPlaces();
+    void SaveRecentPlaces();
+    // File > 1..9 after the list has changed.
+    void RebuildRecentMenu();
     void LoadLayoutSettings();
     // The selection's record leaves the "Information" page when the tree is rebuilt.
     void ForgetSelection();
@@ -190,7 +222,13 @@ private:
     wxStopWatch sinceStatus;
     static const long StatusIntervalMs = 200;
     std::unique_ptr<CUserPrompt> ownPrompt;
+    // Every prompt, the tests' too, is seen through this one, which shows
+    // each dialog in the folder last chosen in it.
+    CFolderMemoryPrompt memoryPrompt{nullptr};
     CUserPrompt* prompt = nullptr;
+    CRecentPlaces recent;
+    wxMenu* fileMenu = nullptr;
+    wxMenuItem* recentSeparator = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

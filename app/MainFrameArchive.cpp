@@ -3,6 +3,7 @@
 
 #include <wx/statusbr.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "ArchScanAdapter.h"
@@ -48,15 +49,14 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
         prompt->ShowMessage("Open archive failed.\n" + archiveObject.OpenError());
         return -1;
     }
+    // A folder that opens (the merged view of a data folder) is remembered
+    // as one, so File > 1..9 opens it as a folder again.
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(WxText::FromWx(path), ec);
+    RememberPlace(folder ? CRecentPlaces::RP_FOLDER : CRecentPlaces::RP_ARCHIVE, WxText::FromWx(path));
     const int result = archiveObject.ScanFiles(adapter.get(), WxText::FromWx(mask));
     treeView->Flush();
     return result;
-}
-
-void CMainFrame::OpenCommandLine(const std::vector<std::string>& args)
-{
-    if (!args.empty() && LoadArchive(WxText::ToWx(args[0]), Mask()) == 0 && args.size() > 1)
-        ShowEntry(args[1]);
 }
 
 void CMainFrame::ForgetSelection()

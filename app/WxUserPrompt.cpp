@@ -3,11 +3,18 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 #include "WxText.h"
+
+CWxUserPrompt::CWxUserPrompt(wxWindow* parent) : parent(parent) {}
+
+CWxUserPrompt::~CWxUserPrompt() = default;
 
 void CWxUserPrompt::ShowMessage(const std::string& text)
 {
@@ -94,7 +101,7 @@ bool CWxUserPrompt::ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::str
 
 bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::string& path, int* filter)
 {
-    wxFileDialog dialog(parent, WxText::ToWx(shape.message), wxEmptyString, WxText::ToWx(shape.defaultFile),
+    wxFileDialog dialog(parent, WxText::ToWx(shape.message), WxText::ToWx(shape.folder), WxText::ToWx(shape.defaultFile),
                         WxText::ToWx(ToolkitWildcard(shape.wildcard)), style, wxDefaultPosition, wxDefaultSize,
                         wxT("filedlg"));
     if (dialog.ShowModal() != wxID_OK)
@@ -107,7 +114,8 @@ bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::strin
 
 bool CWxUserPrompt::ChooseFolder(const FileDialog_t& shape, std::string& path)
 {
-    wxDirDialog dialog(parent, WxText::ToWx(shape.message), WxText::ToWx(shape.defaultFile),
+    wxDirDialog dialog(parent, WxText::ToWx(shape.message),
+                       WxText::ToWx(shape.defaultFile.empty() ? shape.folder : shape.defaultFile),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;
@@ -122,4 +130,32 @@ bool CWxUserPrompt::AskText(const std::string& caption, const std::string& messa
         return false;
     text = WxText::FromWx(dialog.GetValue());
     return true;
+}
+
+void CWxUserPrompt::BeginProgress(const std::string& title, size_t total)
+{
+    progressTotal = static_cast<int>(std::min<size_t>(std::max<size_t>(total, 1), INT_MAX));
+    progress.reset(new wxProgressDialog(WxText::ToWx(title), wxEmptyString, progressTotal, parent,
+                                        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME |
+                                            wxPD_SMOOTH));
+    sinceProgress.Start(ProgressIntervalMs);   // the first step shows at once
+}
+
+bool CWxUserPrompt::StepProgress(size_t done, const std::string& text)
+{
+    if (!progress)
+        return true;
+    // Each update runs the event loop; a few a second show the same and
+    // still answer "Cancel" at once.
+    if (sinceProgress.Time() < ProgressIntervalMs)
+        return true;
+    sinceProgress.Start();
+    const int value = static_cast<int>(std::min<size_t>(done, static_cast<size_t>(progressTotal)));
+    // The last step's value would close the dialog before the summary.
+    return progress->Update(std::min(value, progressTotal - 1), WxText::ToWx(text));
+}
+
+void CWxUserPrompt::EndProgress()
+{
+    progress.reset();
 }

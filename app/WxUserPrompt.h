@@ -1,12 +1,18 @@
 #pragma once
+#include <memory>
+
+#include <wx/stopwatch.h>
+
 #include "UserPrompt.h"
 
+class wxProgressDialog;
 class wxWindow;
 
 // The real prompt: toolkit message boxes, file and folder dialogs, text entry.
 class CWxUserPrompt : public CUserPrompt {
 public:
-    explicit CWxUserPrompt(wxWindow* parent) : parent(parent) {}
+    explicit CWxUserPrompt(wxWindow* parent);
+    ~CWxUserPrompt() override;
 
     void ShowMessage(const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
@@ -15,6 +21,10 @@ public:
     bool ChooseFolder(const FileDialog_t& dialog, std::string& path) override;
     bool AskText(const std::string& caption, const std::string& message, std::string& text) override;
     bool ChooseSaveFileAndFilter(const FileDialog_t& dialog, std::string& path, int& filter) override;
+    // A toolkit progress dialog with a "Cancel" button.
+    void BeginProgress(const std::string& title, size_t total) override;
+    bool StepProgress(size_t done, const std::string& text) override;
+    void EndProgress() override;
 
     // The wildcard as the toolkit's dialog gets it. GTK matches patterns by
     // letter case and "*.*" only names with a dot, so each pattern is
@@ -26,4 +36,8 @@ public:
 private:
     bool ChooseFile(const FileDialog_t& dialog, long style, std::string& path, int* filter = nullptr);
     wxWindow* parent;
+    std::unique_ptr<wxProgressDialog> progress;
+    int progressTotal = 1;
+    wxStopWatch sinceProgress;
+    static const long ProgressIntervalMs = 100;
 };

@@ -53,6 +53,24 @@ public:
     // The first message shown, or "" when none was.
     std::string FirstMessage() const { return messages.empty() ? std::string() : messages.front(); }
 
+    // Progress: each task's title and total, every step's text; the step at
+    // which the user cancels (counted from 1 over the prompt's life; 0: never).
+    std::vector<std::string> progressTitles;
+    std::vector<std::string> progressSteps;
+    size_t cancelAtStep = 0;
+    bool progressOpen = false;
+    void BeginProgress(const std::string& title, size_t total) override
+    {
+        progressTitles.push_back(title + "|" + std::to_string(total));
+        progressOpen = true;
+    }
+    bool StepProgress(size_t, const std::string& text) override
+    {
+        progressSteps.push_back(text);
+        return cancelAtStep == 0 || progressSteps.size() < cancelAtStep;
+    }
+    void EndProgress() override { progressOpen = false; }
+
 private:
     bool Choose(const FileDialog_t& dialog, std::string& path)
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Everything that talks to the user goes through this: message boxes, the
@@ -10,6 +11,7 @@ public:
         std::string message;      // the dialog's title text
         std::string defaultFile;
         std::string wildcard;     // "Label (*.x)|*.x|All Files (*.*)|*.*"
+        std::string folder;       // the folder shown first; empty: the toolkit's choice
     };
 
     virtual ~CUserPrompt() = default;
@@ -34,4 +36,10 @@ public:
         filter = -1;
         return ChooseSaveFile(dialog, path);
     }
+    // A progress window over a long task of `total` steps: StepProgress says
+    // how many are done and what is at work, and returns false once the user
+    // has cancelled. A prompt that cannot show one never cancels.
+    virtual void BeginProgress(const std::string& title, size_t total) {}
+    virtual bool StepProgress(size_t done, const std::string& text) { return true; }
+    virtual void EndProgress() {}
 };
