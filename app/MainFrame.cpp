@@ -63,6 +63,10 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU_RANGE(ID_MENU_RECENT_FIRST, ID_MENU_RECENT_LAST, CMainFrame::OnMenuRecent)
     EVT_MENU(ID_MENU_FILTER_FOCUS, CMainFrame::OnMenuFilterFocus)
     EVT_CLOSE(CMainFrame::OnClose)
+    EVT_MENU(ID_MENU_EXPORT_FOLDER, CMainFrame::OnMenuExportFolder)
+    EVT_MENU(ID_MENU_ENTRY_EXPORT, CMainFrame::OnMenuEntryExport)
+    EVT_MENU(ID_MENU_ENTRY_DUMP, CMainFrame::OnMenuEntryDump)
+    EVT_MENU(ID_MENU_ENTRY_COPY_NAME, CMainFrame::OnMenuEntryCopyName)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -285,10 +289,6 @@ void CMainFrame::OnTreeItemRightClick(wxTreeEvent& event)
     event.Skip();
 }
 
-void CMainFrame::OnTreeItemMenu(wxTreeEvent& event)
-{
-    event.Skip();
-}
 
 void CMainFrame::OnBookPageChanging(wxBookCtrlEvent& event)
 {

@@ -30,6 +30,7 @@ class wxStaticLine;
 class wxToolbook;
 class wxTreeCtrl;
 class wxTreeEvent;
+class wxTreeItemId;
 class CUserPrompt;
 class CWxTreeControl;
 class CDBCFieldDialog;
@@ -53,6 +54,10 @@ public:
         ID_MENU_DBD_FOLDER = 113,
         ID_MENU_CLIENT_BUILD = 114,
         ID_MENU_FILTER_FOCUS = 115,
+        ID_MENU_EXPORT_FOLDER = 116,   // the tree's context menu
+        ID_MENU_ENTRY_EXPORT = 117,
+        ID_MENU_ENTRY_DUMP = 118,
+        ID_MENU_ENTRY_COPY_NAME = 119,
         ID_MENU_RECENT_FIRST = 121,   // File > 1..9, Ctrl+1..9
         ID_MENU_RECENT_LAST = 129,
         ID_TOOL_OPEN = 201,
@@ -96,6 +101,10 @@ public:
     virtual void OnMenuRecent(wxCommandEvent& event);
     virtual void OnMenuFilterFocus(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
+    virtual void OnMenuExportFolder(wxCommandEvent& event);
+    virtual void OnMenuEntryExport(wxCommandEvent& event);
+    virtual void OnMenuEntryDump(wxCommandEvent& event);
+    virtual void OnMenuEntryCopyName(wxCommandEvent& event);
 
     int LoadArchive(const wxString& path, const wxString& mask);
     // Selects the open archive's entry of that name in the tree and opens
@@ -122,6 +131,16 @@ public:
     // The command line after the program's name: ARCHIVE opens as the "Open"
     // tool would, and ENTRY after it is shown as by ShowEntry.
     void OpenCommandLine(const std::vector<std::string>& args);
+
+    // The tree's context menu for the item (which its commands then act on):
+    // "Export Folder..." on a folder or category node; Export, Dump and
+    // Copy Name on an entry. The caller shows and deletes it.
+    wxMenu* CreateTreeMenu(const wxTreeItemId& item);
+    // Writes every entry below the node into a folder the user chooses,
+    // keeping the entries' folders, with a cancellable progress and a summary.
+    void ExportFolder(const wxTreeItemId& node);
+    // The names of the entries at and below the node, in tree order.
+    std::vector<std::string> EntriesBelow(const wxTreeItemId& node) const;
 
     // Selection, dump and export.
     void ShowItemInfo(TreeItem item);
@@ -207,6 +226,7 @@ private:
     wxComboBox* filterCombo = nullptr;
     wxImageList* imageList = nullptr;
     TreeItem currentItem = 0;
+    TreeItem menuItem = 0;   // the item the tree's context menu was opened on
 
     CProgramFolders folders;
     CVellumObject archiveObject;

@@ -1,23 +1,36 @@
 #include "EntryBatch.h"
 
-#include "ArchScanAdapter.h"
-#include "ArchiveReceiver.h"
+#include "BatchWriter.h"
 #include "CliSupport.h"
-#include "PathGuard.h"
-#include "VellumObject.h"
 
-#include <filesystem>
 #include <iostream>
-#include <vector>
 
 namespace Cli {
 
 namespace {
 
-class CNameCollector : public CArchiveReceiver {
+// The progress bar on a terminal, and a line on stderr for each entry left out.
+class CPrintingObserver : public CBatchWriter::Observer {
 public:
-    void OnArchScanItem(const MPQData::TFileData& record, int) override { names.push_back(record.name); }
-    std::vector<std::string> names;
+    CPrintingObserver(size_t total, const std::string& dir, const char* verb) : progress(total), dir(dir), verb(verb) {}
+    bool OnEntry(size_t, size_t, const std::string& name) override
+    {
+        progress.Step(name);
+        return true;
+    }
+    void OnRefused(const std::string& name) override
+    {
+        std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
+    }
+    void OnFailed(const std::string& name, const std::string& why) override
+    {
+        std::cerr << "\nvellum: cannot " << verb << ' ' << name << ": " << why << '\n';
+    }
+    CProgress progress;
+
+private:
+    const std::string& dir;
+    const char* verb;
 };
 
 } // namespace
@@ -26,45 +39,23 @@ int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::str
 {
     if (!MakeDirectories(dir))
         return Fail("cannot create directory " + dir);
-    CNameCollector collector;
-    CArchScanAdapter adapter(&collector);
-    archive.ScanFiles(&adapter, mask);
-
-    size_t done = 0, refused = 0, failed = 0;
-    CProgress progress(collector.names.size());
-    for (const std::string& name : collector.names) {
-        progress.Step(name);
-        std::string relative;
-        if (!PathGuard::EntryToRelativePath(name, relative)) {
-            ++refused;
-            std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
-            continue;
-        }
-        const std::filesystem::path target = std::filesystem::path(dir) / (relative + batch.suffix);
-        if (!MakeDirectories(target.parent_path().string())) {
-            ++failed;
-            std::cerr << "\nvellum: cannot create the directory for " << name << '\n';
-            continue;
-        }
-        const std::string why = batch.make(name, target.string());
-        if (!why.empty()) {
-            ++failed;
-            std::cerr << "\nvellum: cannot " << batch.verb << ' ' << name << ": " << why << '\n';
-            continue;
-        }
-        ++done;
-    }
-    progress.Finish();
-    std::cout << batch.pastVerb << ' ' << done << " of " << collector.names.size() << ' ' << batch.noun << " into "
+    const std::vector<std::string> names = CBatchWriter::ListedNames(archive, mask);
+    CPrintingObserver observer(names.size(), dir, batch.verb);
+    CBatchWriter::Summary_t summary;
+    if (!CBatchWriter::Run(names, dir, batch.suffix, batch.make, &observer, summary))
+        return Fail("cannot create directory " + dir);
+    observer.progress.Finish();
+    std::cout << batch.pastVerb << ' ' << summary.written << " of " << summary.total << ' ' << batch.noun << " into "
               << dir;
-    if (refused)
-        std::cout << ", " << refused << " refused";
-    if (failed)
-        std::cout << ", " << failed << " failed";
+    if (!summary.refused.empty())
+        std::cout << ", " << summary.refused.size() << " refused";
+    if (!summary.failed.empty())
+        std::cout << ", " << summary.failed.size() << " failed";
     if (batch.details)
         std::cout << "; " << batch.details();
     std::cout << '\n';
-    return (refused || failed) ? Fail(std::string("some ") + batch.noun + " were not " + batch.pastVerb) : 0;
+    const bool complete = summary.refused.empty() && summary.failed.empty();
+    return complete ? 0 : Fail(std::string("some ") + batch.noun + " were not " + batch.pastVerb);
 }
 
 } // namespace Cli
