@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-dev
   imagemagick xxd bsdextrautils time bc
   python3 sqlite3
+  librsvg2-bin desktop-file-utils libglib2.0-bin libxml2-utils shared-mime-info man-db dpkg-dev
 )
 
 missing=()

@@ -3,10 +3,11 @@
 # Xvfb), then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
 # FUZZ_SECONDS (default 60) sets the time per fuzzer; SKIP_SANITIZE=1 and
-# SKIP_FUZZ=1 leave those stages out. Each stage sets every option it needs
-# through its preset in CMakePresets.json (dev in build/, asan in
-# build-sanitize/, fuzz in build-fuzz/), warnings being errors in all; a
-# stage that finds no test fails.
+# SKIP_FUZZ=1 leave those stages out; SKIP_PACKAGE=1 leaves out the Debian
+# package check (it installs the package with apt-get and removes it again).
+# Each stage sets every option it needs through its preset in
+# CMakePresets.json (dev in build/, asan in build-sanitize/, fuzz in
+# build-fuzz/), warnings being errors in all; a stage that finds no test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -28,6 +29,11 @@ cmake --preset dev >/dev/null
 cmake --build build -j "$jobs"
 echo "== tests"
 run_suite build
+
+if [ "${SKIP_PACKAGE:-0}" != 1 ]; then
+  echo "== Debian package"
+  tools/check-package.sh build
+fi
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   echo "== tests with sanitizers"
