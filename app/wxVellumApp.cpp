@@ -2,7 +2,9 @@
 
 #include <wx/fileconf.h>
 #include <wx/image.h>
+#include <wx/window.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,28 @@
 #include "ProgramFolders.h"
 #include "WxText.h"
 
+namespace {
+
+// Asked to end (at logout, or by kill), the window closes as by File > Exit,
+// so the settings are written and the cache emptied. Called from the event
+// loop, not inside the signal.
+void CloseOnSignal(int)
+{
+    if (wxWindow* top = wxTheApp->GetTopWindow())
+        top->Close(true);
+    // The window's deletion waits for an idle time that may not come; the
+    // toolkit deletes what is left when the loop ends.
+    wxTheApp->ExitMainLoop();
+}
+
+} // namespace
+
 bool CwxVellumApp::OnInit()
 {
+    SetSignalHandler(SIGTERM, CloseOnSignal);
+    SetSignalHandler(SIGINT, CloseOnSignal);
+    SetSignalHandler(SIGHUP, CloseOnSignal);
+
     // Settings live in one XDG file, beside the definition files a user may
     // put in the same folder.
     CProgramFolders folders;
