@@ -13,7 +13,7 @@ public:
 
     void OnBegin(const std::string& archiveName);
     void OnItem(const char* name, uint32_t locale, uint32_t size, uint32_t flags, uint32_t blockIndex,
-                uint32_t compressedSize, uint32_t offset, int ordinal);
+                uint32_t compressedSize, uint32_t offset, int ordinal, uint32_t archive = 0);
     void OnEnd(int count);
 
 private:

@@ -13,6 +13,7 @@ struct TFileData {
     uint32_t flags = 0;
     uint32_t blockIndex = 0;
     uint32_t compressedSize = 0;
+    uint32_t archive = 0;        // in a data folder: the winning archive's place in load order
 };
 
 } // namespace MPQData

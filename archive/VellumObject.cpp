@@ -1,13 +1,16 @@
 #include "VellumObject.h"
 #include "ArchScanAdapter.h"
 #include "FileReadAdapter.h"
+#include "ArchiveSet.h"
 #include "CheckedArchive.h"
+#include "NameMask.h"
 
 #include <StormLib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -81,25 +84,51 @@ CVellumObject::~CVellumObject()
 
 bool CVellumObject::IsOpen() const
 {
-    return opened && archive != nullptr && archive->IsOpen();
+    return opened && ((archive != nullptr && archive->IsOpen()) || set != nullptr);
 }
 
 size_t CVellumObject::EntryCountHint() const
 {
-    return IsOpen() ? archive->Entries().BlockCount() : 0;
+    if (!IsOpen())
+        return 0;
+    return set ? set->Entries().size() : archive->Entries().BlockCount();
 }
 
 int CVellumObject::Open(const std::string& path)
 {
+    return Open(path, OpenOptions_t());
+}
+
+int CVellumObject::Open(const std::string& path, const OpenOptions_t& options)
+{
     if (opened)
         Close();
     openError.clear();
-    auto checked = std::make_unique<CCheckedArchive>();
-    if (!checked->Open(path, true)) {
-        openError = checked->Error();
-        return -1;
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) {
+        auto folder = std::make_unique<CArchiveSet>();
+        if (!folder->Open(path, {options.locale, options.listFiles})) {
+            openError = folder->Error();
+            return -1;
+        }
+        set = std::move(folder);
+    } else {
+        auto checked = std::make_unique<CCheckedArchive>();
+        if (!checked->Open(path, true)) {
+            openError = checked->Error();
+            return -1;
+        }
+        for (const std::string& listFile : options.listFiles) {
+            FILE* readable = std::fopen(listFile.c_str(), "rb");
+            if (readable != nullptr)
+                std::fclose(readable);
+            if (readable == nullptr || SFileAddListFile(checked->Handle(), listFile.c_str()) != ERROR_SUCCESS) {
+                openError = "cannot read list file " + listFile;
+                return -1;
+            }
+        }
+        archive = std::move(checked);
     }
-    archive = std::move(checked);
     archiveName = path;
     opened = true;
     return 0;
@@ -108,7 +137,77 @@ int CVellumObject::Open(const std::string& path)
 void CVellumObject::Close()
 {
     archive.reset();
+    set.reset();
     opened = false;
+}
+
+CCheckedArchive* CVellumObject::ArchiveFor(const std::string& name, std::string& key) const
+{
+    key = name;
+    if (!IsOpen())
+        return nullptr;
+    if (!set)
+        return archive.get();
+    // The archive library looks names up with "/" apart from "\"; the
+    // game's archives hash them as one.
+    std::replace(key.begin(), key.end(), '/', '\\');
+    const MergedEntry_t* winner = set->Find(name);
+    return winner != nullptr ? &set->Checked(winner->archive) : nullptr;
+}
+
+std::vector<std::string> CVellumObject::ArchiveLabels() const
+{
+    std::vector<std::string> labels;
+    for (size_t i = 0; set && i < set->ArchiveCount(); ++i)
+        labels.push_back(set->Archive(i).label);
+    return labels;
+}
+
+std::vector<std::string> CVellumObject::ArchivePaths() const
+{
+    std::vector<std::string> paths;
+    for (size_t i = 0; set && i < set->ArchiveCount(); ++i)
+        paths.push_back(set->Archive(i).path);
+    return paths;
+}
+
+std::vector<CVellumObject::Holding_t> CVellumObject::Holders(const std::string& name) const
+{
+    std::vector<Holding_t> holdings;
+    if (!IsOpen())
+        return holdings;
+    if (set) {
+        for (const CArchiveSet::Holder_t& holder : set->Holders(name))
+            holdings.push_back({set->Archive(holder.archive).label, holder.entry.fileSize, holder.entry.flags,
+                                holder.Deleted()});
+        return holdings;
+    }
+    const std::vector<ArchiveEntry_t> slots = archive->Entries().Find(name);
+    const ArchiveEntry_t* chosen = slots.empty() ? nullptr : &slots.front();
+    for (const ArchiveEntry_t& slot : slots)
+        if (slot.locale == 0) {
+            chosen = &slot;
+            break;
+        }
+    if (chosen != nullptr)
+        holdings.push_back({std::filesystem::path(archiveName).filename().string(), chosen->fileSize, chosen->flags,
+                            (chosen->flags & MPQ_FILE_DELETE_MARKER) != 0});
+    return holdings;
+}
+
+bool CVellumObject::Provenance(const std::string& name, std::string& from, std::vector<std::string>& overrides) const
+{
+    from.clear();
+    overrides.clear();
+    if (!IsOpen() || !set || set->Find(name) == nullptr)
+        return false;
+    const std::vector<CArchiveSet::Holder_t> holders = set->Holders(name);
+    if (holders.empty())
+        return false;
+    from = set->Archive(holders.back().archive).label;
+    for (size_t i = 0; i + 1 < holders.size(); ++i)
+        overrides.push_back(set->Archive(holders[i].archive).label);
+    return true;
 }
 
 // The named entries come from the tables the library built when the
@@ -118,6 +217,8 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
 {
     if (!IsOpen())
         return -1;
+    if (set)
+        return ScanFolder(adapter, mask);
     if (adapter)
         adapter->OnBegin(archiveName);
 
@@ -143,12 +244,69 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
     return 0;
 }
 
+namespace {
+
+unsigned char Folded(char c)
+{
+    return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
+}
+
+// By name without regard to case, then by bytes.
+bool NameLess(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = Folded(a[i]), y = Folded(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+} // namespace
+
+int CVellumObject::ScanFolder(CArchScanAdapter* adapter, const std::string& mask)
+{
+    if (adapter)
+        adapter->OnBegin(archiveName);
+    std::vector<const MergedEntry_t*> matched;
+    matched.reserve(set->Entries().size());
+    const bool all = mask == "*";
+    for (const MergedEntry_t& merged : set->Entries())
+        if (all || CNameMask::Matches(merged.name.data(), mask.c_str()))
+            matched.push_back(&merged);
+    std::sort(matched.begin(), matched.end(),
+              [](const MergedEntry_t* a, const MergedEntry_t* b) { return NameLess(a->name, b->name); });
+    int count = 0;
+    std::string clipped;
+    for (const MergedEntry_t* merged : matched) {
+        ++count;
+        if (!adapter)
+            continue;
+        const ArchiveEntry_t& entry = merged->entry;
+        const char* name = merged->name.data();
+        if (merged->name.size() > ReportedNameLength)
+            name = clipped.assign(merged->name.data(), ReportedNameLength).c_str();
+        adapter->OnItem(name, entry.locale, entry.fileSize, entry.flags, entry.blockIndex, entry.storedSize,
+                        static_cast<uint32_t>(entry.position), count, merged->archive);
+    }
+    if (count == 0)
+        return -1;
+    if (adapter)
+        adapter->OnEnd(count);
+    return 0;
+}
+
 int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
 {
-    if (!IsOpen())
+    std::string key;
+    CCheckedArchive* from = ArchiveFor(name, key);
+    if (from == nullptr)
         return -1;
     HANDLE file = nullptr;
-    if (!OpenEntry(*archive, name, file))
+    if (!OpenEntry(*from, key, file))
         return -1;
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
@@ -181,15 +339,17 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
 
 int CVellumObject::ExtractFile(const std::string& name, const std::string& localPath)
 {
-    if (!IsOpen())
+    std::string key;
+    CCheckedArchive* from = ArchiveFor(name, key);
+    if (from == nullptr)
         return -1;
     uint64_t size = 0;
-    if (!EntrySize(*archive, name, size))
+    if (!EntrySize(*from, key, size))
         return -1;
     // The library reports success for a damaged entry whose data ends early:
     // only the whole entry counts as extracted, and what was written of a
     // failed one goes.
-    const bool extracted = SFileExtractFile(archive->Handle(), name.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
+    const bool extracted = SFileExtractFile(from->Handle(), key.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
     struct stat target;
     const bool plainFile = ::lstat(localPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     if (!plainFile)
@@ -232,8 +392,10 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
 
 int CVellumObject::CopyEntry(const std::string& name, const std::string& localPath)
 {
+    std::string key;
+    CCheckedArchive* from = ArchiveFor(name, key);
     HANDLE file = nullptr;
-    if (!OpenEntry(*archive, name, file))
+    if (from == nullptr || !OpenEntry(*from, key, file))
         return -1;
     FILE* out = std::fopen(localPath.c_str(), "wb");
     int result = out ? 0 : -1;
@@ -259,10 +421,10 @@ int CVellumObject::CopyEntry(const std::string& name, const std::string& localPa
 int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const
 {
     out.clear();
-    if (!IsOpen())
-        return -1;
+    std::string key;
+    CCheckedArchive* from = ArchiveFor(name, key);
     HANDLE file = nullptr;
-    if (!OpenEntry(*archive, name, file))
+    if (from == nullptr || !OpenEntry(*from, key, file))
         return -1;
     DWORD high = 0;
     DWORD size = SFileGetFileSize(file, &high);

@@ -5,20 +5,32 @@
 #include <vector>
 
 class CArchScanAdapter;
+class CArchiveSet;
 class CCheckedArchive;
 class CFileReadAdapter;
 
-// Holds at most one open MPQ archive and offers the traversals over it.
-// Archives are only ever opened for reading.
+// Holds at most one open MPQ archive, or the archives of a game client's
+// data folder as one merged view (CArchiveSet), and offers the traversals
+// over it. Archives are only ever opened for reading.
 class CVellumObject {
 public:
+    struct OpenOptions_t {
+        std::string locale;                     // a data folder's locale folder; empty: the first
+        std::vector<std::string> listFiles;     // outside list files naming entries
+    };
+
     CVellumObject();
     virtual ~CVellumObject();
     CVellumObject(const CVellumObject&) = delete;
     CVellumObject& operator=(const CVellumObject&) = delete;
 
+    // Opens an archive, or, when path is a folder, the merged view of its
+    // archives: every traversal and read then gets the winning version.
     int Open(const std::string& path);
+    int Open(const std::string& path, const OpenOptions_t& options);
     void Close();
+    // A folder's merged entries are reported sorted by name without regard
+    // to case, then by bytes; an archive's in its scan order.
     int ScanFiles(CArchScanAdapter* adapter, const std::string& mask);
     // Reports the entry in chunks; -1 (after the end is reported) also when
     // its data ends before the size the archive declares.
@@ -35,6 +47,24 @@ public:
     // Why the last Open failed, in words; empty after one that succeeded.
     const std::string& OpenError() const { return openError; }
     bool IsOpen() const;
+    // Whether a data folder is open; its archives, in load order, by path
+    // relative to the folder ("/" separated) and by local path.
+    bool IsFolder() const { return set != nullptr; }
+    std::vector<std::string> ArchiveLabels() const;
+    std::vector<std::string> ArchivePaths() const;
+    // In a data folder: the archive an entry's winning version comes from
+    // and the archives it replaces, in load order; false when the folder
+    // holds no such entry or no folder is open.
+    bool Provenance(const std::string& name, std::string& archive, std::vector<std::string>& overrides) const;
+    // Every archive that holds name, in load order; a single archive names
+    // itself by its file name. Deletion markers count.
+    struct Holding_t {
+        std::string archive;
+        uint32_t size = 0;
+        uint32_t flags = 0;
+        bool deleted = false;
+    };
+    std::vector<Holding_t> Holders(const std::string& name) const;
     // About how many entries a scan of "*" reports (the archive's blocks), for
     // receivers that make room first; 0 when no archive is open.
     size_t EntryCountHint() const;
@@ -46,9 +76,14 @@ public:
 
 private:
     int CopyEntry(const std::string& name, const std::string& localPath);
+    // The archive that holds the version of name to read, or nullptr; key
+    // is the name to open it by there.
+    CCheckedArchive* ArchiveFor(const std::string& name, std::string& key) const;
+    int ScanFolder(CArchScanAdapter* adapter, const std::string& mask);
 
     bool opened = false;
     std::string archiveName;
     std::string openError;
     std::unique_ptr<CCheckedArchive> archive;
+    std::unique_ptr<CArchiveSet> set;
 };

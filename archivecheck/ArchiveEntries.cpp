@@ -30,8 +30,14 @@ ArchiveEntry_t Record(const TMPQArchive* ha, const TMPQHash* hash, uint32_t bloc
         entry.hashIndex = static_cast<uint32_t>(hash - ha->pHashTable);
         entry.locale = hash->lcLocale;
         entry.platform = hash->Platform;
+        entry.nameHashA = hash->dwName1;
+        entry.nameHashB = hash->dwName2;
     } else {
         entry.hashIndex = HASH_ENTRY_FREE;
+        if (file.szFileName != nullptr) {
+            entry.nameHashA = MpqCrypt::HashName(entry.name.data(), entry.name.size(), MpqCrypt::HashNameA);
+            entry.nameHashB = MpqCrypt::HashName(entry.name.data(), entry.name.size(), MpqCrypt::HashNameB);
+        }
     }
     return entry;
 }

@@ -19,6 +19,10 @@ struct ArchiveEntry_t {
     uint32_t fileSize = 0;
     uint32_t storedSize = 0;
     uint64_t position = 0;      // of its data, from the archive header
+    // The two name checks the archive stores for the name: names that agree
+    // in both are one name to the archive (case and "/" against "\" aside).
+    uint32_t nameHashA = 0;
+    uint32_t nameHashB = 0;
 };
 
 // The entries of one open archive, read from the tables the library built

@@ -286,11 +286,14 @@ TEST(ArchiveBadInput, NonArchivesAndTruncatedArchivesDoNotOpen)
     const std::string bytes = ReadFileBytes(good);
 
     // Each with the reason the window shows under "Open archive failed.".
+    // A folder opens as a data folder, which needs archives.
+    const std::string folder = dir / "Interface";
+    std::filesystem::create_directory(folder);
     const std::pair<std::string, std::string> cases[] = {
         {dir.Write("empty.MPQ", ""), "not an MPQ archive"},
         {dir.Write("text.MPQ", "this is not an archive at all, just some text"), "not an MPQ archive"},
         {dir.Write("header.MPQ", bytes.substr(0, 32)), "the archive header is damaged"},
-        {dir.Path(), "Is a directory"},
+        {folder, "no archive (*.mpq) in " + folder},
         {dir / "missing.MPQ", "No such file or directory"},
     };
     for (const auto& [path, reason] : cases) {

@@ -1,0 +1,175 @@
+#include "ArchiveSet.h"
+#include "CheckedArchive.h"
+#include "MpqCrypt.h"
+
+#include <StormLib.h>
+
+#include <cstdio>
+
+namespace {
+
+size_t TableSize(size_t entries)
+{
+    size_t size = 16;
+    while (size < entries * 2)
+        size <<= 1;
+    return size;
+}
+
+// The record an archive's lookup would open among the slots of one name: the
+// neutral locale's, else the first.
+const ArchiveEntry_t* Preferred(const std::vector<ArchiveEntry_t>& slots)
+{
+    for (const ArchiveEntry_t& slot : slots)
+        if (slot.locale == 0)
+            return &slot;
+    return slots.empty() ? nullptr : &slots.front();
+}
+
+bool IsReadable(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    std::fclose(file);
+    return true;
+}
+
+} // namespace
+
+bool CArchiveSet::Holder_t::Deleted() const
+{
+    return (entry.flags & MPQ_FILE_DELETE_MARKER) != 0;
+}
+
+CArchiveSet::CArchiveSet() = default;
+
+CArchiveSet::~CArchiveSet()
+{
+    Close();
+}
+
+void CArchiveSet::Close()
+{
+    visible.clear();
+    slots.clear();
+    looked.clear();
+    archives.clear();
+    order.clear();
+}
+
+bool CArchiveSet::Open(const std::string& dir, const Options_t& options)
+{
+    Close();
+    error.clear();
+    for (const std::string& listFile : options.listFiles) {
+        if (!IsReadable(listFile)) {
+            error = "cannot read list file " + listFile;
+            return false;
+        }
+    }
+    if (!CLoadOrder::Find(dir, options.locale, order, error))
+        return false;
+    for (const LoadOrderArchive_t& place : order) {
+        auto archive = std::make_unique<CCheckedArchive>();
+        if (!archive->Open(place.path, true)) {
+            error = "cannot open archive " + place.label + ": " + archive->Error();
+            Close();
+            return false;
+        }
+        for (const std::string& listFile : options.listFiles) {
+            if (SFileAddListFile(archive->Handle(), listFile.c_str()) != ERROR_SUCCESS) {
+                error = "cannot read list file " + listFile;
+                Close();
+                return false;
+            }
+        }
+        archives.push_back(std::move(archive));
+    }
+    Merge();
+    return true;
+}
+
+// One pass over every archive in load order, each name placed once by its
+// two name checks; then the deleted names go and the index is made anew over
+// what is left.
+void CArchiveSet::Merge()
+{
+    size_t blocks = 0;
+    for (const auto& archive : archives)
+        blocks += archive->Entries().BlockCount();
+    std::vector<MergedEntry_t> all;
+    all.reserve(blocks);
+    slots.assign(TableSize(blocks), {0, 0});
+    const size_t mask = slots.size() - 1;
+
+    for (uint32_t index = 0; index < archives.size(); ++index) {
+        archives[index]->Entries().Visit("*", [&](const ArchiveEntry_t& entry) {
+            const uint64_t key = Key(entry.nameHashA, entry.nameHashB);
+            size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+            while (slots[i].second != 0 && slots[i].first != key)
+                i = (i + 1) & mask;
+            if (slots[i].second == 0) {
+                slots[i] = {key, static_cast<uint32_t>(all.size() + 1)};
+                all.push_back({entry.name, index, 0, entry});
+                return;
+            }
+            MergedEntry_t& merged = all[slots[i].second - 1];
+            if (merged.archive != index)
+                ++merged.overridden;
+            else if (entry.locale != 0)
+                return;   // another locale of a name this archive gave already
+            merged.name = entry.name;
+            merged.archive = index;
+            merged.entry = entry;
+        });
+    }
+
+    visible.clear();
+    visible.reserve(all.size());
+    for (const MergedEntry_t& merged : all)
+        if ((merged.entry.flags & MPQ_FILE_DELETE_MARKER) == 0)
+            visible.push_back(merged);
+    slots.assign(TableSize(visible.size()), {0, 0});
+    const size_t visibleMask = slots.size() - 1;
+    for (uint32_t place = 0; place < visible.size(); ++place) {
+        const uint64_t key = Key(visible[place].entry.nameHashA, visible[place].entry.nameHashB);
+        size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & visibleMask;
+        while (slots[i].second != 0)
+            i = (i + 1) & visibleMask;
+        slots[i] = {key, place + 1};
+    }
+}
+
+const MergedEntry_t* CArchiveSet::Find(const std::string& name) const
+{
+    if (slots.empty())
+        return nullptr;
+    const uint64_t key = Key(MpqCrypt::HashName(name, MpqCrypt::HashNameA), MpqCrypt::HashName(name, MpqCrypt::HashNameB));
+    const size_t mask = slots.size() - 1;
+    for (size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & mask; slots[i].second != 0;
+         i = (i + 1) & mask) {
+        if (slots[i].first == key)
+            return &visible[slots[i].second - 1];
+    }
+    // A name no list file gives: the archives' tables still know it.
+    const std::vector<Holder_t> holders = Holders(name);
+    if (holders.empty() || holders.back().Deleted())
+        return nullptr;
+    looked.assign(1, MergedEntry_t());
+    looked[0].archive = holders.back().archive;
+    looked[0].overridden = static_cast<uint32_t>(holders.size() - 1);
+    looked[0].entry = holders.back().entry;
+    return &looked[0];
+}
+
+std::vector<CArchiveSet::Holder_t> CArchiveSet::Holders(const std::string& name) const
+{
+    std::vector<Holder_t> holders;
+    for (uint32_t index = 0; index < archives.size(); ++index) {
+        const std::vector<ArchiveEntry_t> found = archives[index]->Entries().Find(name);
+        if (const ArchiveEntry_t* entry = Preferred(found))
+            holders.push_back({index, *entry});
+    }
+    return holders;
+}
