@@ -14,6 +14,7 @@ struct CliCommand_t {
 
 // Every command, defined in its own Cmd*.cpp file.
 extern const CliCommand_t ListCommand;
+extern const CliCommand_t WhichCommand;
 extern const CliCommand_t TreeCommand;
 extern const CliCommand_t DumpCommand;
 extern const CliCommand_t ExtractCommand;

@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "VellumObject.h"
+
 #include <iconv.h>
 #include <unistd.h>
 
@@ -22,6 +24,31 @@ int UsageError(const CliCommand_t& command, const std::string& reason)
         std::cerr << "vellum " << command.name << ": " << reason << '\n';
     std::cerr << command.usage;
     return 2;
+}
+
+std::vector<std::string> WithArchiveOptions(std::vector<std::string> valueOptions)
+{
+    valueOptions.push_back("--locale");
+    valueOptions.push_back("--listfile");
+    return valueOptions;
+}
+
+int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& parsed)
+{
+    CVellumObject::OpenOptions_t options;
+    const std::vector<std::string> locales = parsed.Values("--locale");
+    if (!locales.empty())
+        options.locale = locales.back();
+    options.listFiles = parsed.Values("--listfile");
+    std::error_code code;
+    const bool folder = std::filesystem::is_directory(path, code);
+    if (archive.Open(path, options) == 0)
+        return 0;
+    if (folder)
+        return Fail("cannot open data folder " + path + ": " + archive.OpenError());
+    if (archive.OpenError().rfind("cannot read list file", 0) == 0)
+        return Fail(archive.OpenError());
+    return Fail("cannot open archive " + path);
 }
 
 int Help(const CliCommand_t& command)

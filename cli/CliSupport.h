@@ -5,6 +5,8 @@
 
 #include "CliCommand.h"
 
+class CVellumObject;
+
 namespace Cli {
 
 // Prints "vellum: MESSAGE" on stderr and returns 1.
@@ -36,6 +38,14 @@ private:
     std::string error;
     bool help = false;
 };
+
+// The value options of every command that opens an archive, added to its
+// own: "--locale L" (a data folder's locale folder) and "--listfile FILE"
+// (repeatable, outside list files naming entries).
+std::vector<std::string> WithArchiveOptions(std::vector<std::string> valueOptions);
+// Opens path, an archive or a data folder (its merged view), with those
+// options; 0, or 1 after the error line.
+int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& parsed);
 
 // A progress bar on stderr, drawn only when stderr is a terminal.
 class CProgress {

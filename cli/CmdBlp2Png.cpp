@@ -47,7 +47,7 @@ int ConvertAll(CVellumObject& archive, const std::string& dir, const std::string
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, {});
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({}));
     if (parsed.Help())
         return Cli::Help(Blp2PngCommand);
     if (!parsed.Ok())
@@ -65,8 +65,8 @@ int Run(const std::vector<std::string>& args)
     }
 
     CVellumObject archive;
-    if (archive.Open(positional[0]) != 0)
-        return Cli::Fail("cannot open archive " + positional[0]);
+    if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
+        return failed;
     if (all)
         return ConvertAll(archive, positional[1],
                           positional.size() > 2 && !positional[2].empty() ? positional[2] : "*.blp");

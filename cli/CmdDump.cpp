@@ -68,7 +68,7 @@ int DumpDiskFile(const std::string& path, CFileReadAdapter& adapter)
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {}, {"--file"});
+    Cli::CArgs parsed(args, {}, Cli::WithArchiveOptions({"--file"}));
     if (parsed.Help())
         return Cli::Help(DumpCommand);
     if (!parsed.Ok())
@@ -91,8 +91,8 @@ int Run(const std::vector<std::string>& args)
         result = DumpDiskFile(files[0], adapter);
     } else {
         CVellumObject archive;
-        if (archive.Open(positional[0]) != 0)
-            return Cli::Fail("cannot open archive " + positional[0]);
+        if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
+            return failed;
         if (archive.ReadFile(&adapter, positional[1]) != 0)
             return Cli::Fail("cannot read " + positional[1] + " from the archive");
     }

@@ -37,7 +37,7 @@ int ExtractAll(CVellumObject& archive, const std::string& dir, const std::string
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, {});
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({}));
     if (parsed.Help())
         return Cli::Help(ExtractCommand);
     if (!parsed.Ok())
@@ -48,8 +48,8 @@ int Run(const std::vector<std::string>& args)
         return Cli::UsageError(ExtractCommand);
 
     CVellumObject archive;
-    if (archive.Open(positional[0]) != 0)
-        return Cli::Fail("cannot open archive " + positional[0]);
+    if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
+        return failed;
     if (all)
         return ExtractAll(archive, positional[1], positional.size() > 2 && !positional[2].empty() ? positional[2] : "*");
     if (!ExtractOne(archive, positional[1], positional[2]))

@@ -106,7 +106,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, {"--format"});
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--format"}));
     if (parsed.Help())
         return Cli::Help(M2XCommand);
     if (!parsed.Ok())

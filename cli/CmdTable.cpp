@@ -77,7 +77,7 @@ public:
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--csv", "--json"}, {"--defs", "--dbd", "--build", "--sql"});
+    Cli::CArgs parsed(args, {"--csv", "--json"}, Cli::WithArchiveOptions({"--defs", "--dbd", "--build", "--sql"}));
     if (parsed.Help())
         return Cli::Help(TableCommand);
     if (!parsed.Ok())
@@ -143,8 +143,8 @@ int Run(const std::vector<std::string>& args)
         if (!PathGuard::IsSafeFileName(plain))
             return Cli::Fail("refused " + name + ": not a usable file name");
         CVellumObject archive;
-        if (archive.Open(positional[0]) != 0)
-            return Cli::Fail("cannot open archive " + positional[0]);
+        if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
+            return failed;
         if (scratch.path.empty())
             return Cli::Fail("cannot create a temporary folder");
         localPath = scratch.path + "/" + plain;

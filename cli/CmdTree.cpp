@@ -32,7 +32,7 @@ private:
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--category"}, {});
+    Cli::CArgs parsed(args, {"--category"}, Cli::WithArchiveOptions({}));
     if (parsed.Help())
         return Cli::Help(TreeCommand);
     if (!parsed.Ok())
@@ -43,8 +43,8 @@ int Run(const std::vector<std::string>& args)
     const std::string mask = positional.size() > 1 && !positional[1].empty() ? positional[1] : "*.*";
 
     CVellumObject archive;
-    if (archive.Open(positional[0]) != 0)
-        return Cli::Fail("cannot open archive " + positional[0]);
+    if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
+        return failed;
     CTextTree control;
     CMPQTreeObject tree;
     tree.Attach(&control);

@@ -9,7 +9,7 @@
 namespace {
 
 const CliCommand_t* const Commands[] = {
-    &ListCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
+    &ListCommand, &WhichCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
     &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand,
 };
 

@@ -1,0 +1,125 @@
+// The command line on a data folder: the merged view in list, which,
+// extract, dump and tree, the locale folder and outside list files.
+#include "DataFolderFixture.h"
+#include "ProgramRun.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+std::vector<std::vector<std::string>> Rows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');)
+            fields.push_back(cell);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+class CliDataFolder : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(DataFolderFixture::Write(dir.Path())); }
+
+    // Name and archive (first and last column) of each listed line.
+    std::vector<std::pair<std::string, std::string>> Listed(const std::vector<std::string>& args)
+    {
+        const ProgramResult_t result = RunVellum(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<std::pair<std::string, std::string>> listed;
+        for (const auto& row : Rows(result.out)) {
+            EXPECT_EQ(row.size(), 7u);
+            listed.push_back({row.front(), row.back()});
+        }
+        return listed;
+    }
+
+    CTempDir dir;
+};
+
+TEST_F(CliDataFolder, ListPrintsTheWinningEntriesSortedWithTheirArchive)
+{
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"(listfile)", "enUS/patch-enUS.MPQ"},
+        {"Data\\Locale.txt", "enUS/patch-enUS.MPQ"},
+        {"Data\\Patched.txt", "patch-10.MPQ"},
+        {"Data\\Shared.txt", "patch.MPQ"},
+    };
+    EXPECT_EQ(Listed({"list", dir.Path(), "*"}), expected);
+    const ProgramResult_t shared = RunVellum({"list", dir.Path(), "data/SHARED.*"});
+    EXPECT_EQ(shared.out, "Data\\Shared.txt\t5\t5\t0x80000000\t0x0\t0\tpatch.MPQ\n");
+}
+
+TEST_F(CliDataFolder, ListTakesTheLocaleAndOutsideListFilesNamingUnlistedEntries)
+{
+    const std::string names = dir.Write("names.txt", "Hidden\\Secret.txt\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Data\\Locale.txt", "frFR/locale-frFR.MPQ"},
+        {"Data\\Patched.txt", "patch-10.MPQ"},
+        {"Data\\Shared.txt", "patch.MPQ"},
+        {"Hidden\\Secret.txt", "common.MPQ"},
+    };
+    EXPECT_EQ(Listed({"list", dir.Path(), "*.txt", "--locale", "frFR", "--listfile", names}), expected);
+    const ProgramResult_t single = RunVellum({"list", dir / "common.MPQ", "Hidden\\*", "--listfile", names});
+    EXPECT_EQ(single.out, "Hidden\\Secret.txt\t6\t6\t0x80000000\t0x0\t2\n");
+}
+
+TEST_F(CliDataFolder, ListRefusesAnUnknownLocaleAndAMissingListFile)
+{
+    const ProgramResult_t locale = RunVellum({"list", dir.Path(), "--locale", "deDE"});
+    EXPECT_EQ(locale.exitCode, 1);
+    EXPECT_NE(locale.err.find("deDE"), std::string::npos) << locale.err;
+    const ProgramResult_t listFile = RunVellum({"list", dir.Path(), "--listfile", dir / "absent.txt"});
+    EXPECT_EQ(listFile.exitCode, 1);
+    EXPECT_NE(listFile.err.find("absent.txt"), std::string::npos) << listFile.err;
+    EXPECT_TRUE(listFile.out.empty());
+}
+
+TEST_F(CliDataFolder, WhichPrintsEveryHolderInLoadOrderAndDeletionMarkers)
+{
+    const ProgramResult_t shared = RunVellum({"which", dir.Path(), "data/shared.TXT"});
+    EXPECT_EQ(shared.exitCode, 0) << shared.err;
+    EXPECT_EQ(shared.out, "common.MPQ\t6\t0x80000000\n"
+                          "common-2.MPQ\t8\t0x80000000\n"
+                          "expansion.MPQ\t9\t0x80000000\n"
+                          "enUS/locale-enUS.MPQ\t6\t0x80000000\n"
+                          "patch.MPQ\t5\t0x80000000\n");
+    const ProgramResult_t old = RunVellum({"which", dir.Path(), "Sound\\Old.wav"});
+    EXPECT_EQ(old.out, "common.MPQ\t3\t0x80000000\npatch-2.MPQ\tdeleted\t0x82000000\n");
+    const ProgramResult_t nowhere = RunVellum({"which", dir.Path(), "Data\\Nowhere.txt"});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_TRUE(nowhere.out.empty());
+    EXPECT_EQ(RunVellum({"which", dir.Path()}).exitCode, 2);
+}
+
+TEST_F(CliDataFolder, ExtractDumpAndTreeWorkOnTheWinningVersions)
+{
+    CTempDir out;
+    ASSERT_EQ(RunVellum({"extract", dir.Path(), "Data\\Patched.txt", out / "one.txt"}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(out / "one.txt"), "patch-10");
+    EXPECT_NE(RunVellum({"extract", dir.Path(), "Sound\\Old.wav", out / "old.wav"}).exitCode, 0);
+
+    const ProgramResult_t all = RunVellum({"extract", dir.Path(), "--all", out / "all", "*.txt"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(ReadFileBytes(out / "all/Data/Shared.txt"), "patch");
+    EXPECT_EQ(ReadFileBytes(out / "all/Data/Locale.txt"), "patch-enUS");
+    EXPECT_FALSE(std::filesystem::exists(out / "all/Sound"));
+
+    const ProgramResult_t dump = RunVellum({"dump", dir.Path(), "DATA\\LOCALE.TXT"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("70 61 74 63 68 2D 65 6E  55 53"), std::string::npos) << dump.out;   // "patch-enUS"
+
+    const ProgramResult_t tree = RunVellum({"tree", dir.Path(), "*"});
+    EXPECT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_NE(tree.out.find("Patched.txt"), std::string::npos) << tree.out;
+    EXPECT_EQ(tree.out.find("Old.wav"), std::string::npos) << tree.out;
+}
+
+} // namespace
