@@ -36,6 +36,7 @@ const wxChar* const PageTitles[] = {
 const char* const CMainFrame::DbdFolderKey = "/Tables/DbdFolder";
 const char* const CMainFrame::ClientBuildKey = "/Tables/ClientBuild";
 const char* const CMainFrame::DefinitionFilesGroup = "/Tables/DefinitionFiles";
+const char* const CMainFrame::ListFilesKey = "/Archives/ListFiles";
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_EXIT, CMainFrame::OnMenuExit)
@@ -67,6 +68,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_ENTRY_EXPORT, CMainFrame::OnMenuEntryExport)
     EVT_MENU(ID_MENU_ENTRY_DUMP, CMainFrame::OnMenuEntryDump)
     EVT_MENU(ID_MENU_ENTRY_COPY_NAME, CMainFrame::OnMenuEntryCopyName)
+    EVT_MENU(ID_MENU_OPEN_FOLDER, CMainFrame::OnMenuOpenFolder)
+    EVT_MENU(ID_MENU_ADD_LIST_FILE, CMainFrame::OnMenuAddListFile)
 wxEND_EVENT_TABLE()
 
 CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -137,6 +140,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     LoadRecentPlaces();
     RestoreWindowState();
     SetDropTarget(new CPathDropTarget(this));
+    LoadListFileSettings();
 }
 
 void CMainFrame::FitToPages()
@@ -186,7 +190,10 @@ void CMainFrame::CreateMenus()
 {
     auto* file = new wxMenu;
     file->Append(ID_TOOL_OPEN, wxT("&Open...\tCtrl+O"), wxT("Open a MPQ file.."));
+    file->Append(ID_MENU_OPEN_FOLDER, wxT("Open Data Folder..."),
+                 wxT("Open every archive of a game client's data folder as one tree..."));
     file->Append(ID_TOOL_RELOAD, wxT("&Reload\tF5"), wxT("Reload the MPQ file.."));
+    file->Append(ID_MENU_ADD_LIST_FILE, wxT("Add List File..."), wxT("Add names from an outside list file..."));
     file->AppendSeparator();
     // File > 1..9 go here, above "Exit".
     file->Append(ID_MENU_EXIT, wxT("E&xit\tCtrl+Q"), wxT("Exit Vellum program..."));

@@ -60,6 +60,8 @@ public:
         ID_MENU_ENTRY_COPY_NAME = 119,
         ID_MENU_RECENT_FIRST = 121,   // File > 1..9, Ctrl+1..9
         ID_MENU_RECENT_LAST = 129,
+        ID_MENU_OPEN_FOLDER = 131,
+        ID_MENU_ADD_LIST_FILE = 132,
         ID_TOOL_OPEN = 201,
         ID_TOOL_RELOAD = 202,
         ID_TREE = 1101,
@@ -72,6 +74,8 @@ public:
     static const char* const DbdFolderKey;
     static const char* const ClientBuildKey;
     static const char* const DefinitionFilesGroup;
+    // Where the outside list files added are remembered (wxConfig group).
+    static const char* const ListFilesKey;
 
     CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
@@ -105,8 +109,17 @@ public:
     virtual void OnMenuEntryExport(wxCommandEvent& event);
     virtual void OnMenuEntryDump(wxCommandEvent& event);
     virtual void OnMenuEntryCopyName(wxCommandEvent& event);
+    virtual void OnMenuOpenFolder(wxCommandEvent& event);
+    virtual void OnMenuAddListFile(wxCommandEvent& event);
 
+    // Opens an archive, or a data folder as the merged view of its archives
+    // (its first locale folder unless the folder dialog chose one), with
+    // the list files added, and fills the tree.
     int LoadArchive(const wxString& path, const wxString& mask);
+    // Open Data Folder...: the folder dialog, and which locale folder when
+    // the folder holds several.
+    void ShowOpenFolderDialog();
+    const std::vector<std::string>& ListFiles() const { return openOptions.listFiles; }
     // Selects the open archive's entry of that name in the tree and opens
     // it as a double click would; -1, changing nothing, when no entry of the
     // tree has the name. Letter case and "/" for "\\" are forgiven when no
@@ -211,6 +224,9 @@ private:
     // File > 1..9 after the list has changed.
     void RebuildRecentMenu();
     void LoadLayoutSettings();
+    void LoadListFileSettings();
+    // The Information page's "Archive:" and "Overrides:" for an entry.
+    void ShowItemOrigin(const MPQData::TFileData& record);
     // The selection's record leaves the "Information" page when the tree is rebuilt.
     void ForgetSelection();
     // After a failed open: no tree, no selection, no dump, the start-up status.
@@ -230,6 +246,7 @@ private:
 
     CProgramFolders folders;
     CVellumObject archiveObject;
+    CVellumObject::OpenOptions_t openOptions;
     CMPQTreeObject treeObject;
     CMPQDataObject dumpWriter;
     CNotebookPanelManager panelManager;

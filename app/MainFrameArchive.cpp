@@ -42,7 +42,7 @@ void CMainFrame::OnToolReload(wxCommandEvent& event)
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
     std::unique_ptr<CArchScanAdapter> adapter(new CArchScanAdapter(this));
-    if (archiveObject.Open(WxText::FromWx(path)) != 0) {
+    if (archiveObject.Open(WxText::FromWx(path), openOptions) != 0) {
         // The previous archive is closed now: nothing of it may stay on
         // screen to be clicked.
         ClearArchiveView();

@@ -88,6 +88,8 @@ void CMainFrame::ShowItemInfo(TreeItem item)
     if (info == nullptr)
         return;
     info->ShowInfo(record);
+    if (record != nullptr)
+        ShowItemOrigin(*record);
     if (book->GetSelection() == 1)
         DumpItem(record);
 }

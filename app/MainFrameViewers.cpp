@@ -191,6 +191,7 @@ int CMainFrame::ShowModelFile(const std::string& archivePath, const std::string&
     panel->ShowFileName(WxText::ToWx(entryName));
     CMPQM2Object object;
     object.Attach(model);
+    object.archiveOrder = archiveObject.ArchivePaths();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
 }
 

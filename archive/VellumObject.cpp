@@ -155,6 +155,11 @@ CCheckedArchive* CVellumObject::ArchiveFor(const std::string& name, std::string&
     return winner != nullptr ? &set->Checked(winner->archive) : nullptr;
 }
 
+std::vector<std::string> CVellumObject::Locales(const std::string& dir)
+{
+    return CLoadOrder::Locales(dir);
+}
+
 std::vector<std::string> CVellumObject::ArchiveLabels() const
 {
     std::vector<std::string> labels;

@@ -51,6 +51,9 @@ public:
     // relative to the folder ("/" separated) and by local path.
     bool IsFolder() const { return set != nullptr; }
     std::vector<std::string> ArchiveLabels() const;
+    // The locale folders of a data folder, in byte order (the first is the
+    // one opened unless another is asked for).
+    static std::vector<std::string> Locales(const std::string& dir);
     std::vector<std::string> ArchivePaths() const;
     // In a data folder: the archive an entry's winning version comes from
     // and the archives it replaces, in load order; false when the folder

@@ -12,8 +12,11 @@
 namespace {
 const wxChar* const Labels[CNotebookInfoPanel::FieldCount] = {
     wxT("FileName : "), wxT("Offset : "), wxT("Version : "), wxT("Size : "),
-    wxT("Flag : "),     wxT("Index : "),  wxT("CompSize : "),
+    wxT("Flag : "),     wxT("Index : "),  wxT("CompSize : "), wxT("Archive:"),
+    wxT("Overrides:"),
 };
+const int ArchiveField = 7;
+const int OverridesField = 8;
 }
 
 CNotebookInfoPanel::CNotebookInfoPanel(wxWindow* parent) : CNotebookPanel(parent, PT_INFO, wxT("Information"), 0) {}
@@ -73,7 +76,15 @@ void CNotebookInfoPanel::ShowInfo(const MPQData::TFileData* record)
     values[4]->SetValue(wxString::Format(wxT("0x%X"), record->flags));
     values[5]->SetValue(wxString::Format(wxT("0x%X"), record->blockIndex));
     values[6]->SetValue(wxString::Format(wxT("%d Bytes"), static_cast<int>(record->compressedSize)));
+    values[ArchiveField]->SetValue(wxEmptyString);
+    values[OverridesField]->SetValue(wxEmptyString);
     exportButton->Enable(true);
+}
+
+void CNotebookInfoPanel::ShowOrigin(const wxString& archive, const wxString& overrides)
+{
+    values[ArchiveField]->SetValue(archive);
+    values[OverridesField]->SetValue(overrides);
 }
 
 void CNotebookInfoPanel::Clear()
