@@ -5,7 +5,9 @@
 #include "ModelObject.h"
 #include "VellumObject.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +34,11 @@ const char* const Usage =
     "A texture missing from ARCHIVE is looked for in the archives under\n"
     "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
     "holds leaves a plain material (the .x file still names it). Nothing is\n"
-    "written into an archive.\n";
+    "written into an archive.\n"
+    "When ARCHIVE is a data folder, its archives are read as one merged view\n"
+    "(--locale L picks the locale folder): the model, its skin and each\n"
+    "texture come from the last archive in load order that holds them, and\n"
+    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n";
 
 // Archive and model names go to the model library one code unit per byte.
 std::wstring Wide(const std::string& text)
@@ -48,15 +54,38 @@ std::string Plural(unsigned count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// The archives the model library searches: a data folder's in load order,
+// otherwise those under dataDir.
+int FindArchives(CModelObject& exporter, const std::string& dataDir, const CVellumObject& archive)
+{
+    if (archive.IsFolder()) {
+        std::vector<std::wstring> ordered;
+        for (const std::string& path : archive.ArchivePaths())
+            ordered.push_back(Wide(path));
+        return exporter.InitOrdered(ordered) == 0 ? 0 : Cli::Fail("no archive in " + archive.ArchiveName());
+    }
+    if (exporter.Init(Wide(dataDir), true) != 0)
+        return Cli::Fail("cannot list data directory " + dataDir);
+    return 0;
+}
+
 int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
-              const std::string& out)
+              const std::string& out, const Cli::CArgs& parsed)
 {
     std::wstring outPath;
     if (!Cli::WideFromUTF8(out, outPath))
         return Cli::Fail("cannot write " + out + ": the path is not UTF-8");
     CModelObject exporter;
-    if (exporter.Init(Wide(dataDir), true) != 0)
+    std::error_code code;
+    if (std::filesystem::is_directory(archive, code)) {
+        CVellumObject folder;
+        if (const int failed = Cli::OpenArchive(folder, archive, parsed))
+            return failed;
+        if (const int failed = FindArchives(exporter, dataDir, folder))
+            return failed;
+    } else if (exporter.Init(Wide(dataDir), true) != 0) {
         return Cli::Fail("cannot list data directory " + dataDir);
+    }
     if (exporter.LoadModel(Wide(archive), Wide(model)) != 0)
         return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
     if (exporter.ToFile(outPath) != 0) {
@@ -67,14 +96,14 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
 }
 
 int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
-              const std::string& mask, const std::string& extension)
+              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed)
 {
     CVellumObject archive;
-    if (archive.Open(archivePath) != 0)
-        return Cli::Fail("cannot open archive " + archivePath);
+    if (const int failed = Cli::OpenArchive(archive, archivePath, parsed))
+        return failed;
     CModelObject exporter;
-    if (exporter.Init(Wide(dataDir), true) != 0)
-        return Cli::Fail("cannot list data directory " + dataDir);
+    if (const int failed = FindArchives(exporter, dataDir, archive))
+        return failed;
 
     unsigned animations = 0, inAnimFiles = 0, texturesMissing = 0;
     Cli::EntryBatch_t batch;
@@ -123,13 +152,13 @@ int Run(const std::vector<std::string>& args)
         if (!CModelObject::IsExportFormat(Wide("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
-                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension);
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);
     if (!CModelObject::IsExportFormat(Wide(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
-    return ExportOne(positional[0], positional[1], positional[2], positional[3]);
+    return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed);
 }
 
 } // namespace

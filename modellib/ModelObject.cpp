@@ -1,6 +1,7 @@
 #include "ModelObject.h"
 
 #include "ArchiveFolder.h"
+#include "ArchiveOrder.h"
 #include "BLPFileObject.h"
 #include "ExportFormat.h"
 #include "GeometryBuilder.h"
@@ -10,6 +11,7 @@
 #include "SkinObject.h"
 #include "XFileObject.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <utility>
@@ -28,7 +30,7 @@ CModelObject::~CModelObject() = default;
 CModelObject::CModelObject(const CModelObject& other)
     : archivePath(other.archivePath), modelName(other.modelName), loaded(std::make_unique<Loaded_t>(*other.loaded)),
       searchAllArchives(other.searchAllArchives), archives(other.archives), report(other.report),
-      folderScan(other.folderScan)
+      folderScan(other.folderScan), order(other.order)
 {
 }
 
@@ -42,6 +44,7 @@ CModelObject& CModelObject::operator=(const CModelObject& other)
         archives = other.archives;
         report = other.report;
         folderScan = other.folderScan;
+        order = other.order;
     }
     return *this;
 }
@@ -50,8 +53,28 @@ int CModelObject::Init(const std::wstring& dataDir, bool searchAll)
 {
     try {
         archives.clear();
+        order.reset();
         searchAllArchives = searchAll;
         return ScanMPQPath(dataDir);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CModelObject::InitOrdered(const std::vector<std::wstring>& archivesInLoadOrder)
+{
+    try {
+        archives.clear();
+        folderScan.reset();
+        searchAllArchives = false;
+        order.reset();
+        if (archivesInLoadOrder.empty())
+            return -1;
+        std::vector<std::string> paths;
+        for (const std::wstring& archive : archivesInLoadOrder)
+            paths.push_back(Narrow(archive));
+        order = std::make_shared<CArchiveOrder>(std::move(paths));
+        return 0;
     } catch (...) {
         return -1;
     }
@@ -94,14 +117,30 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
     }
 }
 
+namespace {
+
+// Names as a data folder's archives hash them: "/" is "\\" there, but not
+// to the archive library's lookup.
+std::string Backslashed(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+} // namespace
+
 int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
 {
-    return loaded->m2.Load(Narrow(archive), Narrow(model));
+    const std::string name = order ? Backslashed(Narrow(model)) : Narrow(model);
+    const std::string from = order ? order->Winner(name) : Narrow(archive);
+    return from.empty() ? -1 : loaded->m2.Load(from, name);
 }
 
 int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
 {
-    return loaded->skin.Load(Narrow(archive), Narrow(skinName));
+    const std::string name = order ? Backslashed(Narrow(skinName)) : Narrow(skinName);
+    const std::string from = order ? order->Winner(name) : Narrow(archive);
+    return from.empty() ? -1 : loaded->skin.Load(from, name);
 }
 
 // Each texture is written under the very name the .x file gives it, in the
@@ -195,25 +234,31 @@ int CModelObject::ExtractTexture(const std::string& blpName, const std::string& 
 
 int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath)
 {
-    const std::string name = Narrow(blpName);
+    const std::string name = order ? Backslashed(Narrow(blpName)) : Narrow(blpName);
     const std::string png = Narrow(pngPath);
     CBLPFileObject texture;
-    return FromArchives(archive, [&](const std::string& from) { return texture.Extract(from, name, png); });
+    return FromArchives(archive, name, [&](const std::string& from) { return texture.Extract(from, name, png); });
 }
 
 int CModelObject::ReadTexture(const std::string& storedName, std::vector<unsigned char>& bytes)
 {
     try {
-        return FromArchives(archivePath,
-                            [&](const std::string& from) { return CBLPFileObject::Read(from, storedName, bytes); });
+        const std::string name = order ? Backslashed(storedName) : storedName;
+        return FromArchives(archivePath, name,
+                            [&](const std::string& from) { return CBLPFileObject::Read(from, name, bytes); });
     } catch (...) {
         bytes.clear();
         return -1;
     }
 }
 
-int CModelObject::FromArchives(const std::wstring& archive, const std::function<int(const std::string&)>& attempt)
+int CModelObject::FromArchives(const std::wstring& archive, const std::string& name,
+                               const std::function<int(const std::string&)>& attempt)
 {
+    if (order) {
+        const std::string from = order->Winner(name);
+        return from.empty() ? -1 : attempt(from);
+    }
     int result = attempt(Narrow(archive));
     if (result == 0 || !searchAllArchives)
         return result;

@@ -178,7 +178,11 @@ wxString CNotebookM2Panel::NameLabel() const
 int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::string& modelName,
                                 const std::string& dataDir, bool, bool)
 {
-    if (model.Init(Widen(dataDir), true) == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
+    std::vector<std::wstring> ordered;
+    for (const std::string& archive : archiveOrder)
+        ordered.push_back(Widen(archive));
+    const int found = ordered.empty() ? model.Init(Widen(dataDir), true) : model.InitOrdered(ordered);
+    if (found == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
         ShowModelInfo();
         ShowModelView(true);
         toXButton->Enable(true);

@@ -54,6 +54,7 @@ public:
     // The two flags are not used.
     int OpenModel(const std::string& archivePath, const std::string& modelName, const std::string& dataDir,
                   bool flagA, bool flagB) override;
+    void SetArchiveOrder(const std::vector<std::string>& archives) override { archiveOrder = archives; }
 
     // For tests.
     wxNotebook* InfoBook() const { return infoBook; }
@@ -84,6 +85,7 @@ private:
     void OnBackground(wxColourPickerEvent& event);
 
     CModelObject model;
+    std::vector<std::string> archiveOrder;   // an open data folder's, in load order
 
     wxNotebook* infoBook = nullptr;
     wxPanel* texturePage = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The pages that the texture, sound and model data objects hand their work to.
 class CImageSink {
@@ -23,4 +24,8 @@ public:
     // Loads the model through the model library; 0 on success.
     virtual int OpenModel(const std::string& archivePath, const std::string& modelName,
                           const std::string& dataDir, bool flagA, bool flagB) = 0;
+    // The archives of an open data folder in load order, for the model and
+    // its textures to be read as the merged view reads them; empty for a
+    // single archive (the model library then searches dataDir itself).
+    virtual void SetArchiveOrder(const std::vector<std::string>& archives) {}
 };

@@ -8,6 +8,7 @@
 #include "ModelGeometry.h"
 
 class CArchiveFolder;
+class CArchiveOrder;
 
 // Figurant builds everything hidden but its public classes.
 #define FIGURANT_API __attribute__((visibility("default")))
@@ -31,6 +32,12 @@ public:
     // listed. What a scan found is kept while no folder under dataDir has
     // changed, so opening one model after another lists the folder once.
     int Init(const std::wstring& dataDir, bool searchAll);
+    // Reads from the given archives in load order (lowest priority first),
+    // as a game client's data folder stacks them, in place of Init's search:
+    // the model, its skin and each texture come from the last archive that
+    // holds them, and from none when that one deletes them. The archive
+    // named to LoadModel is then not used. -1 for an empty list.
+    int InitOrdered(const std::vector<std::wstring>& archivesInLoadOrder);
     // Loads model and its "00.skin" from archive; -1 on failure.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
     // Writes the .x file and the textures beside it; -1 when the .x file
@@ -90,7 +97,9 @@ private:
     int ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath);
     // Tries archive, then (with searchAllArchives) the found archives in
     // turn until attempt returns 0; the one that worked moves to the front.
-    int FromArchives(const std::wstring& archive, const std::function<int(const std::string&)>& attempt);
+    // With an archive order, only the archive whose version of name wins.
+    int FromArchives(const std::wstring& archive, const std::string& name,
+                     const std::function<int(const std::string&)>& attempt);
     // A texture by its stored name into a PNG file at a local (UTF-8) path.
     int ExtractTexture(const std::string& blpName, const std::string& pngPath);
 
@@ -105,4 +114,5 @@ private:
     std::vector<std::wstring> archives;
     ExportReport_t report;
     std::shared_ptr<const CArchiveFolder> folderScan;   // the last scan, shared by copies
+    std::shared_ptr<CArchiveOrder> order;               // set by InitOrdered, shared by copies
 };

@@ -486,3 +486,45 @@ TEST_F(ModelObjectTest, RealModelsExportAndAModelWithoutItsFirstSkinFails)
 }
 
 } // namespace
+
+namespace {
+
+// A data folder's order: the model, its skin and each texture come from the
+// last archive holding them, a deletion marker hides one, and nothing is
+// searched beyond the order or reordered.
+TEST_F(ModelObjectTest, ArchiveOrderReadsEachNameFromTheLastArchiveHoldingIt)
+{
+    const std::string base = data + "/common.MPQ", patch = data + "/patch.MPQ", patch2 = data + "/patch-2.MPQ";
+    Entries baseEntries = ModelEntries(BearModel({"Tex\\Unused.blp"}));
+    for (const char* texture : {"Tex\\A.blp", "Tex\\B.blp", "Tex\\Gone.blp"})
+        baseEntries.push_back({texture, Bytes("base")});
+    WriteArchive(base, baseEntries);
+    const M2Fixtures::Model_t patched = BearModel({"Tex\\A.blp", "Tex\\B.blp", "Tex\\Gone.blp"});
+    WriteArchive(patch, {{ModelName, M2Fixtures::ModelBytes(patched)}, {"Tex\\B.blp", Bytes("patch")}});
+    CMpqRawWriter markers;
+    CMpqRawWriter::Entry_t gone;
+    gone.name = "Tex\\Gone.blp";
+    gone.flags = 0x82000000u;   // exists, deletion marker
+    markers.Add(gone);
+    ASSERT_TRUE(markers.Write(patch2));
+    WriteArchive(dir / "outside.MPQ", {{"Tex\\Gone.blp", Bytes("outside the order")}});
+
+    CModelObject model;
+    ASSERT_EQ(0, model.InitOrdered({Wide(base), Wide(patch), Wide(patch2)}));
+    ASSERT_EQ(0, model.LoadModel(Wide(dir / "outside.MPQ"), Wide(ModelName)));
+    CModelObject::Rows_t header, skinHeader, textures;
+    model.Describe(header, skinHeader, textures);
+    EXPECT_EQ(textures.size(), 3u);   // the patch's model, with the base's skin
+    ASSERT_EQ(0, model.ToXFile(Wide(out + "/bear.x")));
+    EXPECT_EQ("base", Content("A.blp.PNG"));
+    EXPECT_EQ("patch", Content("B.blp.PNG"));
+    EXPECT_FALSE(fs::exists(out + "/Gone.blp.PNG"));
+    EXPECT_EQ(1u, model.LastExport().texturesMissing);
+
+    std::vector<unsigned char> bytes;
+    EXPECT_EQ(0, model.ReadTexture("tex/b.BLP", bytes));
+    EXPECT_EQ(Bytes("patch"), bytes);
+    EXPECT_EQ(-1, model.InitOrdered({}));
+}
+
+} // namespace
