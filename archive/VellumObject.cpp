@@ -251,23 +251,23 @@ int CVellumObject::ScanFiles(CArchScanAdapter* adapter, const std::string& mask)
 
 namespace {
 
-unsigned char Folded(char c)
-{
-    return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-}
+// An entry to sort: its name folded to lower case in a shared buffer, so
+// the comparisons are plain byte compares.
+struct SortKey_t {
+    uint32_t folded;    // offset in the buffer
+    uint32_t length;
+    const MergedEntry_t* entry;
+};
 
 // By name without regard to case, then by bytes.
-bool NameLess(std::string_view a, std::string_view b)
+bool KeyLess(const char* buffer, const SortKey_t& a, const SortKey_t& b)
 {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = Folded(a[i]), y = Folded(b[i]);
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
+    const int order = std::memcmp(buffer + a.folded, buffer + b.folded, std::min(a.length, b.length));
+    if (order != 0)
+        return order < 0;
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.entry->entry.name < b.entry->entry.name;
 }
 
 } // namespace
@@ -276,24 +276,36 @@ int CVellumObject::ScanFolder(CArchScanAdapter* adapter, const std::string& mask
 {
     if (adapter)
         adapter->OnBegin(archiveName);
-    std::vector<const MergedEntry_t*> matched;
+    std::vector<SortKey_t> matched;
     matched.reserve(set->Entries().size());
-    const bool all = mask == "*";
+    size_t bytes = 0;
     for (const MergedEntry_t& merged : set->Entries())
-        if (all || CNameMask::Matches(merged.name.data(), mask.c_str()))
-            matched.push_back(&merged);
+        bytes += merged.entry.name.size();
+    std::unique_ptr<char[]> folded(new char[bytes + 1]);
+    char* out = folded.get();
+    const bool all = mask == "*";
+    for (const MergedEntry_t& merged : set->Entries()) {
+        const std::string_view name = merged.entry.name;
+        if (!all && !CNameMask::Matches(name.data(), mask.c_str()))
+            continue;
+        matched.push_back({static_cast<uint32_t>(out - folded.get()), static_cast<uint32_t>(name.size()), &merged});
+        for (char c : name)
+            *out++ = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const char* buffer = folded.get();
     std::sort(matched.begin(), matched.end(),
-              [](const MergedEntry_t* a, const MergedEntry_t* b) { return NameLess(a->name, b->name); });
+              [buffer](const SortKey_t& a, const SortKey_t& b) { return KeyLess(buffer, a, b); });
     int count = 0;
     std::string clipped;
-    for (const MergedEntry_t* merged : matched) {
+    for (const SortKey_t& key : matched) {
+        const MergedEntry_t* merged = key.entry;
         ++count;
         if (!adapter)
             continue;
         const ArchiveEntry_t& entry = merged->entry;
-        const char* name = merged->name.data();
-        if (merged->name.size() > ReportedNameLength)
-            name = clipped.assign(merged->name.data(), ReportedNameLength).c_str();
+        const char* name = merged->entry.name.data();
+        if (merged->entry.name.size() > ReportedNameLength)
+            name = clipped.assign(merged->entry.name.data(), ReportedNameLength).c_str();
         adapter->OnItem(name, entry.locale, entry.fileSize, entry.flags, entry.blockIndex, entry.storedSize,
                         static_cast<uint32_t>(entry.position), count, merged->archive);
     }

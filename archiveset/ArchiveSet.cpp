@@ -4,14 +4,16 @@
 
 #include <StormLib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+// At most two slots in three filled.
 size_t TableSize(size_t entries)
 {
     size_t size = 16;
-    while (size < entries * 2)
+    while (size < entries + entries / 2)
         size <<= 1;
     return size;
 }
@@ -111,7 +113,7 @@ void CArchiveSet::Merge()
                 i = (i + 1) & mask;
             if (slots[i].second == 0) {
                 slots[i] = {key, static_cast<uint32_t>(all.size() + 1)};
-                all.push_back({entry.name, index, 0, entry});
+                all.push_back({entry, index, 0});
                 return;
             }
             MergedEntry_t& merged = all[slots[i].second - 1];
@@ -119,18 +121,20 @@ void CArchiveSet::Merge()
                 ++merged.overridden;
             else if (entry.locale != 0)
                 return;   // another locale of a name this archive gave already
-            merged.name = entry.name;
             merged.archive = index;
             merged.entry = entry;
         });
     }
 
-    visible.clear();
-    visible.reserve(all.size());
-    for (const MergedEntry_t& merged : all)
-        if ((merged.entry.flags & MPQ_FILE_DELETE_MARKER) == 0)
-            visible.push_back(merged);
-    slots.assign(TableSize(visible.size()), {0, 0});
+    // The deleted names leave in place; the index is made anew in the same
+    // table, which is large enough for what is left.
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [](const MergedEntry_t& merged) {
+                                 return (merged.entry.flags & MPQ_FILE_DELETE_MARKER) != 0;
+                             }),
+              all.end());
+    visible = std::move(all);
+    std::fill(slots.begin(), slots.end(), std::pair<uint64_t, uint32_t>(0, 0));
     const size_t visibleMask = slots.size() - 1;
     for (uint32_t place = 0; place < visible.size(); ++place) {
         const uint64_t key = Key(visible[place].entry.nameHashA, visible[place].entry.nameHashB);

@@ -13,10 +13,9 @@ class CCheckedArchive;
 // The entry of a merged view: the version of a name that the last archive in
 // load order holding it gives.
 struct MergedEntry_t {
-    std::string_view name;      // as the winning archive's list names it
+    ArchiveEntry_t entry;       // the winning archive's record (its name as that archive's list gives it)
     uint32_t archive = 0;       // the winning archive's place in load order
     uint32_t overridden = 0;    // how many earlier archives hold the name too
-    ArchiveEntry_t entry;       // the winning archive's record
 };
 
 // Every archive of a game client's data folder, opened read-only in load

@@ -1,6 +1,11 @@
 // Archive benchmark helper.
 //   bench_archive build PATH COUNT   writes an archive of COUNT entries spread
 //                                     like a client's (cached: kept when present)
+//   bench_archive folder DIR TOTAL    writes a client's data folder of ten archives
+//                                     (four base, two locale, four patches) holding
+//                                     TOTAL entries, a third of them overriding an
+//                                     earlier archive's (cached), and prints the
+//                                     archives' paths
 //   bench_archive enumerate PATH      raw StormLib enumeration, prints seconds
 //   bench_archive plain PATH          the plain program a listing is measured
 //                                     against: opens the archive read-only with
@@ -62,6 +67,47 @@ int Build(const std::string& path, int count)
         return 1;
     }
     std::printf("built %s with %d entries\n", path.c_str(), count);
+    return 0;
+}
+
+// The ten archives of the folder, in load order.
+const char* const FolderArchives[] = {
+    "common.MPQ", "common-2.MPQ", "expansion.MPQ", "lichking.MPQ", "enUS/locale-enUS.MPQ",
+    "enUS/expansion-locale-enUS.MPQ", "patch.MPQ", "patch-2.MPQ", "patch-3.MPQ", "enUS/patch-enUS.MPQ",
+};
+
+// Entry j of the folder lies in archive j / (total / 10). The first two
+// thirds are names of their own; each of the last third repeats the name of
+// an entry two thirds further back, so the patches replace entries of every
+// earlier archive.
+int BuildFolder(const std::string& dir, int total)
+{
+    const int archives = 10;
+    const int per = total / archives;
+    const int unique = total - total / 3;
+    bool built = false;
+    for (int a = 0; a < archives; ++a) {
+        const std::filesystem::path path = std::filesystem::path(dir) / FolderArchives[a];
+        if (!std::filesystem::exists(path)) {
+            std::filesystem::create_directories(path.parent_path());
+            CMpqRawWriter writer;
+            writer.SetListFileCompressed(true);
+            for (int j = a * per; j < (a + 1) * per; ++j) {
+                CMpqRawWriter::Entry_t entry;
+                entry.name = EntryName(j < unique ? j : (j - unique) * 2, total);
+                entry.data.assign(16, static_cast<unsigned char>(j));
+                writer.Add(entry);
+            }
+            std::string error;
+            if (!writer.Write(path.string(), &error)) {
+                std::fprintf(stderr, "bench_archive: %s\n", error.c_str());
+                return 1;
+            }
+            built = true;
+        }
+        std::printf("%s\n", path.c_str());
+    }
+    std::fprintf(stderr, "%s %s with %d entries\n", built ? "built" : "cached", dir.c_str(), total);
     return 0;
 }
 
@@ -130,12 +176,14 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "build")
         return Build(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "folder")
+        return BuildFolder(argv[2], std::atoi(argv[3]));
     if (argc == 3 && std::string(argv[1]) == "enumerate")
         return Enumerate(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "plain")
         return Plain(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "measure")
         return Measure(argv + 2);
-    std::fprintf(stderr, "usage: bench_archive build PATH COUNT | enumerate PATH | plain PATH | measure CMD ARG...\n");
+    std::fprintf(stderr, "usage: bench_archive build PATH COUNT | folder DIR TOTAL | enumerate PATH | plain PATH | measure CMD ARG...\n");
     return 2;
 }

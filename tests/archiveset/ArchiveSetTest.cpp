@@ -24,7 +24,7 @@ protected:
     {
         std::map<std::string, std::string> winners;
         for (const MergedEntry_t& merged : set.Entries())
-            winners[std::string(merged.name)] = set.Archive(merged.archive).label;
+            winners[std::string(merged.entry.name)] = set.Archive(merged.archive).label;
         return winners;
     }
 
