@@ -46,14 +46,29 @@ ArchiveEntry_t Record(const TMPQArchive* ha, const TMPQHash* hash, uint32_t bloc
 
 void CArchiveEntries::Visit(const char* mask, const Visitor& visit) const
 {
+    Walk(mask, false, visit);
+}
+
+void CArchiveEntries::VisitEvery(const Visitor& visit) const
+{
+    Walk("*", true, visit);
+}
+
+void CArchiveEntries::Walk(const char* mask, bool unnamed, const Visitor& visit) const
+{
     const TMPQArchive* ha = Archive(archive);
     if (ha == nullptr || ha->pFileTable == nullptr)
         return;
     const uint32_t blocks = ha->dwFileTableSize;
     auto report = [&](const TMPQHash* hash, uint32_t block) {
         const TFileEntry& file = ha->pFileTable[block];
-        if ((file.dwFlags & MPQ_FILE_EXISTS) == 0 || file.szFileName == nullptr)
+        if ((file.dwFlags & MPQ_FILE_EXISTS) == 0)
             return;
+        if (file.szFileName == nullptr) {
+            if (unnamed && hash != nullptr)
+                visit(Record(ha, hash, block));
+            return;
+        }
         if (CNameMask::Matches(file.szFileName, mask))
             visit(Record(ha, hash, block));
     };

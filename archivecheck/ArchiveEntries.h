@@ -40,6 +40,10 @@ public:
     // stored in several locales once per locale), entries of blocks that do
     // not exist and entries no list file names left out.
     void Visit(const char* mask, const Visitor& visit) const;
+    // Every entry of an existing block, in the same order, whether a list
+    // file names it or not (the name is then empty): what the archive holds
+    // for names no list gives.
+    void VisitEvery(const Visitor& visit) const;
 
     // Every slot of the hash table that holds name, in the order the
     // library's lookup meets them (every locale, and deletion markers).
@@ -49,5 +53,7 @@ public:
     size_t BlockCount() const;
 
 private:
+    void Walk(const char* mask, bool unnamed, const Visitor& visit) const;
+
     HANDLE archive;
 };

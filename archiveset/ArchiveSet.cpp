@@ -103,12 +103,29 @@ void CArchiveSet::Merge()
     std::vector<MergedEntry_t> all;
     all.reserve(blocks);
     slots.assign(TableSize(blocks), {0, 0});
-    const size_t mask = slots.size() - 1;
+    size_t mask = slots.size() - 1;
+    // Hash slots may outnumber blocks (several locales, or a damaged
+    // archive pointing many slots at one block): the table then grows.
+    const auto grow = [&] {
+        std::vector<std::pair<uint64_t, uint32_t>> old(slots.size() * 2, {0, 0});
+        old.swap(slots);
+        mask = slots.size() - 1;
+        for (const auto& slot : old) {
+            if (slot.second == 0)
+                continue;
+            size_t i = Slot(slot.first, mask);
+            while (slots[i].second != 0)
+                i = (i + 1) & mask;
+            slots[i] = slot;
+        }
+    };
 
     for (uint32_t index = 0; index < archives.size(); ++index) {
-        archives[index]->Entries().Visit("*", [&](const ArchiveEntry_t& entry) {
+        archives[index]->Entries().VisitEvery([&](const ArchiveEntry_t& entry) {
             const uint64_t key = Key(entry.nameHashA, entry.nameHashB);
-            size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+            if ((all.size() + 1) * 3 > slots.size() * 2)
+                grow();
+            size_t i = Slot(key, mask);
             while (slots[i].second != 0 && slots[i].first != key)
                 i = (i + 1) & mask;
             if (slots[i].second == 0) {
@@ -121,8 +138,13 @@ void CArchiveSet::Merge()
                 ++merged.overridden;
             else if (entry.locale != 0)
                 return;   // another locale of a name this archive gave already
+            // An entry no list names still replaces the earlier version,
+            // under the name an earlier list gave it.
+            const std::string_view name = merged.entry.name;
             merged.archive = index;
             merged.entry = entry;
+            if (merged.entry.name.empty())
+                merged.entry.name = name;
         });
     }
 
@@ -130,7 +152,8 @@ void CArchiveSet::Merge()
     // table, which is large enough for what is left.
     all.erase(std::remove_if(all.begin(), all.end(),
                              [](const MergedEntry_t& merged) {
-                                 return (merged.entry.flags & MPQ_FILE_DELETE_MARKER) != 0;
+                                 return (merged.entry.flags & MPQ_FILE_DELETE_MARKER) != 0 ||
+                                        merged.entry.name.empty();
                              }),
               all.end());
     visible = std::move(all);
@@ -138,7 +161,7 @@ void CArchiveSet::Merge()
     const size_t visibleMask = slots.size() - 1;
     for (uint32_t place = 0; place < visible.size(); ++place) {
         const uint64_t key = Key(visible[place].entry.nameHashA, visible[place].entry.nameHashB);
-        size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & visibleMask;
+        size_t i = Slot(key, visibleMask);
         while (slots[i].second != 0)
             i = (i + 1) & visibleMask;
         slots[i] = {key, place + 1};
@@ -151,7 +174,7 @@ const MergedEntry_t* CArchiveSet::Find(const std::string& name) const
         return nullptr;
     const uint64_t key = Key(MpqCrypt::HashName(name, MpqCrypt::HashNameA), MpqCrypt::HashName(name, MpqCrypt::HashNameB));
     const size_t mask = slots.size() - 1;
-    for (size_t i = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & mask; slots[i].second != 0;
+    for (size_t i = Slot(key, mask); slots[i].second != 0;
          i = (i + 1) & mask) {
         if (slots[i].first == key)
             return &visible[slots[i].second - 1];

@@ -69,6 +69,7 @@ public:
 private:
     void Merge();
     static uint64_t Key(uint32_t a, uint32_t b) { return uint64_t(a) << 32 | b; }
+    static size_t Slot(uint64_t key, size_t mask) { return (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull >> 20 & mask; }
 
     std::vector<LoadOrderArchive_t> order;
     std::vector<std::unique_ptr<CCheckedArchive>> archives;

@@ -6,6 +6,7 @@
 #include "ArchScanAdapter.h"
 #include "ArchiveReceiver.h"
 #include "DataFolderFixture.h"
+#include "MpqRawWriter.h"
 #include "TempDir.h"
 #include "VellumObject.h"
 
@@ -94,6 +95,24 @@ TEST_F(MergedFolder, RefusesAMissingListFileOrLocaleAndADamagedArchive)
     EXPECT_FALSE(set.Open(dir.Path(), {}));
     EXPECT_NE(set.Error().find("patch-3.MPQ"), std::string::npos) << set.Error();
     EXPECT_EQ(set.ArchiveCount(), 0u);
+}
+
+TEST_F(MergedFolder, AnUnlistedEntryOfALaterArchiveStillReplacesTheNamedOne)
+{
+    CMpqRawWriter writer;
+    CMpqRawWriter::Entry_t patched;
+    patched.name = "Data\\Patched.txt";
+    patched.data = {'p', 'a', 't', 'c', 'h', '-', '1', '1'};
+    patched.listed = false;
+    writer.Add(patched);
+    ASSERT_TRUE(writer.Write(dir / "patch-11.MPQ"));
+    CArchiveSet set;
+    ASSERT_TRUE(set.Open(dir.Path(), {})) << set.Error();
+    EXPECT_EQ(Winners(set).at("Data\\Patched.txt"), "patch-11.MPQ");
+    EXPECT_EQ(set.Find("data\\patched.txt")->overridden, 2u);
+    CVellumObject object;
+    ASSERT_EQ(object.Open(dir.Path()), 0);
+    EXPECT_EQ(Read(object, "Data\\Patched.txt"), "patch-11");
 }
 
 struct CNames : CArchiveReceiver {
