@@ -19,7 +19,9 @@ const char* const Usage =
     "or with --all every entry matching MASK (default \"*.blp\") into\n"
     "DIR/<entry path>.png, recreating the archive's directories below DIR.\n"
     "Names that would leave DIR are refused and reported; the rest goes on.\n"
-    "A texture that cannot be converted leaves no PNG behind.\n";
+    "A texture that cannot be converted leaves no PNG behind.\n"
+    "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
+    "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
 // Reads an entry and converts it; a non-zero CBLP2PNGObject result, or
 // ErrorInput when the entry cannot be read.

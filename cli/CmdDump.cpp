@@ -20,7 +20,9 @@ const char* const Usage =
     "Prints the hexadecimal dump of an archive entry, or of any file on disk,\n"
     "exactly as the \"Data Dump\" page shows it: 16 bytes a line, the offset,\n"
     "the values and the characters (0x20 to 0x7F, others as \".\"). The last\n"
-    "line has no line end when the size is not a multiple of 16.\n";
+    "line has no line end when the size is not a multiple of 16.\n"
+    "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
+    "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
 // Writes the dump text to stdout as it comes.
 class CStdoutDumpSink : public CDumpSink {

@@ -15,7 +15,9 @@ const char* const Usage =
     "Writes one entry to OUTFILE, or every listed entry matching MASK (default\n"
     "\"*\") into DIR, recreating the archive's directories below DIR. Names that\n"
     "would leave DIR (absolute, \"..\", \"/\" inside a name) are refused and\n"
-    "reported; the rest goes on. The archive itself is never changed.\n";
+    "reported; the rest goes on. The archive itself is never changed.\n"
+    "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
+    "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
 // Extracts one entry; a failure leaves no partial file behind.
 bool ExtractOne(CVellumObject& archive, const std::string& entry, const std::string& path)

@@ -46,7 +46,9 @@ const char* const Usage =
     "  --sql TABLE      write SQL for sqlite3: CREATE TABLE TABLE and its INSERTs\n"
     "\n"
     "Where the viewer shows a message instead of a grid, the message goes to\n"
-    "stderr and the exit code is 1.\n";
+    "stderr and the exit code is 1.\n"
+    "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
+    "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
 bool IsFile(const std::string& path)
 {

@@ -16,7 +16,9 @@ const char* const Usage =
     "\n"
     "Prints the tree the main window shows after scanning ARCHIVE with MASK\n"
     "(default \"*.*\"): every item depth-first, two spaces of indent per level.\n"
-    "Directory style by default; --category groups by category and suffix.\n";
+    "Directory style by default; --category groups by category and suffix.\n"
+    "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
+    "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
 // Feeds the scan into the tree model, as the main window does.
 class CTreeFiller : public CArchiveReceiver {
