@@ -240,6 +240,8 @@ void DumpSeeds()
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(static_cast<char>(b));
+    Seed("listfile", "gen-names", "Hidden\\Secret.txt\r\nDATA/shared.TXT\nSound\\Old.wav\n\n;Not\\There.txt\n");
+    Seed("listfile", "gen-stems", "patch-2\npatch-10");
     Seed("dump", "gen-all-bytes", std::string(1, '\x3E') + all);
     Seed("dump", "gen-odd-chunks", std::string(1, '\x01') + all.substr(0, 77));
     std::string far(1, '\x85');
