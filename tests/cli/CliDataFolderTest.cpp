@@ -1,6 +1,9 @@
 // The command line on a data folder: the merged view in list, which,
 // extract, dump and tree, the locale folder and outside list files.
 #include "DataFolderFixture.h"
+#include "M2Fixtures.h"
+#include "MpqBuilder.h"
+#include "MpqRawWriter.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -120,6 +123,44 @@ TEST_F(CliDataFolder, ExtractDumpAndTreeWorkOnTheWinningVersions)
     EXPECT_EQ(tree.exitCode, 0) << tree.err;
     EXPECT_NE(tree.out.find("Patched.txt"), std::string::npos) << tree.out;
     EXPECT_EQ(tree.out.find("Old.wav"), std::string::npos) << tree.out;
+}
+
+// The PNG's width, from its header.
+uint32_t PngWidth(const std::string& bytes)
+{
+    if (bytes.size() < 24)
+        return 0;
+    const auto at = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    return at(16) << 24 | at(17) << 16 | at(18) << 8 | at(19);
+}
+
+TEST(CliDataFolderModel, M2xTakesTheModelAndEachTextureFromTheLastArchiveHoldingIt)
+{
+    CTempDir dir;
+    const std::string client = dir / "Data";
+    std::filesystem::create_directory(client);
+    const std::string model = "Creature\\Cube\\Cube.m2";
+    CMpqBuilder common;
+    common.Add(model, M2Fixtures::ModelBytes(M2Fixtures::Cube("Cube", "Tex\\Side.blp", "Tex\\Top.blp")));
+    common.Add("Creature\\Cube\\Cube00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
+    common.Add("Tex\\Side.blp", M2Fixtures::Texture(4, false));
+    common.Add("Tex\\Top.blp", M2Fixtures::Texture(4, false));
+    ASSERT_TRUE(common.Write(client + "/common.MPQ"));
+    CMpqBuilder patch;
+    patch.Add("Tex\\Side.blp", M2Fixtures::Texture(8, false));
+    ASSERT_TRUE(patch.Write(client + "/patch.MPQ"));
+    CMpqRawWriter deletes;
+    CMpqRawWriter::Entry_t top;
+    top.name = "Tex\\Top.blp";
+    top.flags = 0x82000000u;   // exists, deletion marker
+    deletes.Add(top);
+    ASSERT_TRUE(deletes.Write(client + "/patch-2.MPQ"));
+
+    std::filesystem::create_directory(dir / "out");
+    const ProgramResult_t run = RunVellum({"m2x", dir / "elsewhere", client, model, dir / "out/cube.x"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PngWidth(ReadFileBytes(dir / "out/Side.blp.PNG")), 8u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/Top.blp.PNG"));
 }
 
 } // namespace
