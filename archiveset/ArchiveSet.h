@@ -53,7 +53,8 @@ public:
 
     // The winning version of name, or nullptr when no archive holds it or
     // the last one holding it deletes it. Names no list file gives are
-    // looked up in the archives' tables.
+    // looked up in the archives' tables; the record of such a name stays
+    // valid until the next Find.
     const MergedEntry_t* Find(const std::string& name) const;
 
     // One archive that holds a name, and its record there.
