@@ -39,7 +39,7 @@ TEST_F(FrameDataFolderTest, OpenDataFolderAsksForTheLocaleAndShowsTheMergedTreeI
     Command(CMainFrame::ID_MENU_OPEN_FOLDER);
     ASSERT_EQ(prompt.questions.size(), 1u);
     EXPECT_NE(prompt.questions[0].find("enUS, frFR"), std::string::npos) << prompt.questions[0];
-    EXPECT_EQ(prompt.questions[0].substr(prompt.questions[0].size() - 5), "|enUS");   // the first is offered
+    EXPECT_EQ(prompt.questions[0].rfind("Locale|", 0), 0u) << prompt.questions[0];
     EXPECT_TRUE(frame->Archive().IsFolder());
     EXPECT_EQ(RootLabel(), wxString(data) + wxT("(3)"));   // "*.*": not the list file
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), wxT("3"));
