@@ -37,8 +37,10 @@ int CMainFrame::OpenPath(const std::string& path)
 
 int CMainFrame::OpenDataFolder(const std::string& folder)
 {
-    prompt->ShowMessage("Open archive failed.\n" + folder + " is a folder, not an archive.");
-    return -1;
+    // Dropped, recent or named on the command line: no dialog asks for the
+    // locale folder, so the first in byte order is loaded.
+    openOptions.locale.clear();
+    return LoadArchive(WxText::ToWx(folder), Mask());
 }
 
 void CMainFrame::OpenCommandLine(const std::vector<std::string>& args)

@@ -1,6 +1,7 @@
 // What the window remembers between runs (size, position, sash, tree style,
 // the folders of its dialogs, the places opened last) and the ways places
 // come in: File > 1..9, a drop on the window, the menus' shortcuts.
+#include "DataFolderFixture.h"
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
 #include "RecentPlaces.h"
@@ -166,7 +167,7 @@ TEST_F(FrameMemoryTest, EachDialogOpensInTheFolderLastChosenInIt)
     EXPECT_EQ(prompt.dialogs.back().folder, "") << "a folder that has gone is not offered";
 }
 
-TEST_F(FrameMemoryTest, AnArchiveDroppedOnTheWindowOpensAndAFolderIsRefusedWithAMessage)
+TEST_F(FrameMemoryTest, AnArchiveOrADataFolderDroppedOnTheWindowOpensAndAFolderWithoutArchivesIsRefused)
 {
     auto* target = dynamic_cast<wxFileDropTarget*>(frame->GetDropTarget());
     ASSERT_NE(target, nullptr);
@@ -177,10 +178,20 @@ TEST_F(FrameMemoryTest, AnArchiveDroppedOnTheWindowOpensAndAFolderIsRefusedWithA
     EXPECT_EQ(frame->Archive().ArchiveName(), work / "two.MPQ");
     EXPECT_EQ(prompt.messages, std::vector<std::string>());
 
-    fs::create_directory(work / "Data");
-    target->OnDropFiles(10, 10, wxArrayString(1, wxString(work / "Data")));
+    fs::create_directory(work / "Empty");
+    target->OnDropFiles(10, 10, wxArrayString(1, wxString(work / "Empty")));
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.messages[0].rfind("Open archive failed.\n", 0), 0u);
+
+    // A data folder opens as the merged view and is remembered as a folder.
+    fs::create_directory(work / "Data");
+    ASSERT_TRUE(DataFolderFixture::Write(work / "Data"));
+    target->OnDropFiles(10, 10, wxArrayString(1, wxString(work / "Data")));
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    EXPECT_TRUE(frame->Archive().IsFolder());
+    EXPECT_EQ(frame->Archive().ArchiveLabels().back(), "enUS/patch-enUS.MPQ");   // the first locale
+    ASSERT_FALSE(frame->Recent().Places().empty());
+    EXPECT_EQ(frame->Recent().Places()[0].kind, CRecentPlaces::RP_FOLDER);
 }
 
 struct Shortcut_t {
