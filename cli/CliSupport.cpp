@@ -160,4 +160,13 @@ bool WideFromUTF8(const std::string& path, std::wstring& wide)
     return true;
 }
 
+std::wstring Wide(const std::string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (char byte : text)
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+    return wide;
+}
+
 } // namespace Cli

@@ -70,4 +70,8 @@ bool MakeDirectories(const std::string& path);
 // false when the bytes are not UTF-8.
 bool WideFromUTF8(const std::string& path, std::wstring& wide);
 
+// An archive or model name as the model library takes it: one code unit per
+// byte (its archive layer hands the bytes back unchanged).
+std::wstring Wide(const std::string& text);
+
 } // namespace Cli

@@ -40,15 +40,6 @@ const char* const Usage =
     "texture come from the last archive in load order that holds them, and\n"
     "DATA_DIR is not searched. --listfile FILE adds names for --all.\n";
 
-// Archive and model names go to the model library one code unit per byte.
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide;
-    for (char byte : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
-    return wide;
-}
-
 std::string Plural(unsigned count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -61,10 +52,10 @@ int FindArchives(CModelObject& exporter, const std::string& dataDir, const CVell
     if (archive.IsFolder()) {
         std::vector<std::wstring> ordered;
         for (const std::string& path : archive.ArchivePaths())
-            ordered.push_back(Wide(path));
+            ordered.push_back(Cli::Wide(path));
         return exporter.InitOrdered(ordered) == 0 ? 0 : Cli::Fail("no archive in " + archive.ArchiveName());
     }
-    if (exporter.Init(Wide(dataDir), true) != 0)
+    if (exporter.Init(Cli::Wide(dataDir), true) != 0)
         return Cli::Fail("cannot list data directory " + dataDir);
     return 0;
 }
@@ -83,10 +74,10 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
             return failed;
         if (const int failed = FindArchives(exporter, dataDir, folder))
             return failed;
-    } else if (exporter.Init(Wide(dataDir), true) != 0) {
+    } else if (exporter.Init(Cli::Wide(dataDir), true) != 0) {
         return Cli::Fail("cannot list data directory " + dataDir);
     }
-    if (exporter.LoadModel(Wide(archive), Wide(model)) != 0)
+    if (exporter.LoadModel(Cli::Wide(archive), Cli::Wide(model)) != 0)
         return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
@@ -115,7 +106,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
         std::wstring outPath;
         if (!Cli::WideFromUTF8(path, outPath))
             return std::string("the name is not UTF-8");
-        if (exporter.LoadModel(Wide(archivePath), Wide(entry)) != 0)
+        if (exporter.LoadModel(Cli::Wide(archivePath), Cli::Wide(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
@@ -149,14 +140,14 @@ int Run(const std::vector<std::string>& args)
         std::string extension = formats.empty() ? "glb" : formats[0];
         if (!extension.empty() && extension[0] == '.')
             extension.erase(0, 1);
-        if (!CModelObject::IsExportFormat(Wide("model." + extension)))
+        if (!CModelObject::IsExportFormat(Cli::Wide("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
                          positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);
-    if (!CModelObject::IsExportFormat(Wide(positional[3])))
+    if (!CModelObject::IsExportFormat(Cli::Wide(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
     return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed);
 }

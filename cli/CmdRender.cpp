@@ -37,15 +37,6 @@ const char* const Usage =
     "holds leaves its part plain grey. No window or display is needed: where\n"
     "the machine has no GPU, Mesa's software rasteriser draws.\n";
 
-// Archive and model names go to the model library one code unit per byte.
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide;
-    for (char byte : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
-    return wide;
-}
-
 bool ParseSize(const std::string& text, int& width, int& height)
 {
     const size_t x = text.find_first_of("xX");
@@ -116,7 +107,7 @@ int Run(const std::vector<std::string>& args)
     const std::string& dataDir = positional[0];
     const std::string& archivePath = positional[1];
     CModelObject models;
-    if (models.Init(Wide(dataDir), true) != 0)
+    if (models.Init(Cli::Wide(dataDir), true) != 0)
         return Cli::Fail("cannot list data directory " + dataDir);
     CThumbnailRenderer thumbnails;
     std::string error;
@@ -125,7 +116,7 @@ int Run(const std::vector<std::string>& args)
 
     if (!all) {
         const std::string& model = positional[2];
-        if (models.LoadModel(Wide(archivePath), Wide(model)) != 0)
+        if (models.LoadModel(Cli::Wide(archivePath), Cli::Wide(model)) != 0)
             return Cli::Fail("cannot load model " + model + " and its skin from " + archivePath);
         unsigned texturesMissing = 0;
         const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
@@ -142,7 +133,7 @@ int Run(const std::vector<std::string>& args)
     batch.noun = "models";
     batch.suffix = ".png";
     batch.make = [&](const std::string& entry, const std::string& path) {
-        if (models.LoadModel(Wide(archivePath), Wide(entry)) != 0)
+        if (models.LoadModel(Cli::Wide(archivePath), Cli::Wide(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
         return Draw(models, thumbnails, path, view, texturesMissing);
     };
