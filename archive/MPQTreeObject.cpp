@@ -3,19 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-const char* const SuffixNames[] = {
-    "wdt", "wdl", "adt", "blp", "m2", "wmo", "bls", "trs", "lit", "anim", "skin", "jpg", "gif",
-    nullptr, "dbc", "db", "xsd", "xml", "toc", "wtf", "lua", "html", "css", "pdf", "js", "url",
-    "wav", "mp3", "zmp", "wlm", "wlq", "wlw", "dll", "exe",
-};
-
-const char* const FileTypeLabels[] = {
-    "World", "Graphics/Models", "Database/Cache", "Addons/Scripting", "Music", "Undefine", "Unknown",
-};
-
-} // namespace
+#include "FileKinds.h"
 
 bool CMPQTreeObject::SetStyle(bool directory)
 {
@@ -43,36 +31,12 @@ std::string CMPQTreeObject::SuffixOf(const std::string& name)
 
 CMPQTreeObject::SuffixType CMPQTreeObject::GetSuffixType(const std::string& suffix)
 {
-    std::string lower(suffix);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    for (int i = 0; i < ST_UNKNOWN; ++i)
-        if (SuffixNames[i] && lower == SuffixNames[i])
-            return static_cast<SuffixType>(i);
-    return ST_UNKNOWN;
+    return FileKinds::SuffixType(suffix);
 }
 
 CMPQTreeObject::FileType CMPQTreeObject::GetFileType(SuffixType type)
 {
-    if (type <= ST_ADT)
-        return FT_WORLD;
-    if (type >= ST_DATABASE_RESERVED && type <= ST_DB)
-        return FT_DATABASE;
-    if (type >= ST_XSD && type <= ST_URL)
-        return FT_ADDONS;
-    if (type == ST_WAV || type == ST_MP3)
-        return FT_MUSIC;
-    if (type >= ST_ZMP && type <= ST_EXE)
-        return FT_UNDEFINE;
-    if (type > ST_EXE)
-        return FT_UNKNOWN;
-    return FT_GRAPHICS;
-}
-
-const char* CMPQTreeObject::FileTypeLabel(FileType type)
-{
-    return (type >= 0 && type < FT_COUNT) ? FileTypeLabels[type] : "";
+    return FileKinds::Category(type);
 }
 
 void CMPQTreeObject::Clear()
@@ -102,7 +66,7 @@ void CMPQTreeObject::Begin(const std::string& archiveName)
         return;
     for (int i = 0; i < FT_COUNT; ++i) {
         ItemData_t node;
-        node.name = FileTypeLabels[i];
+        node.name = FileKinds::CategoryLabel(static_cast<FileType>(i));
         node.item = treeCtrl->AppendItem(root, Label(node.name, node.count));
         categoryNodes[static_cast<FileType>(i)] = node;
     }

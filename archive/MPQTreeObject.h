@@ -18,7 +18,9 @@ public:
         FT_COUNT
     };
 
-    enum SuffixType {
+    // The suffixes' numbers; archive/FileKinds is the table they come from,
+    // and numbers past ST_UNKNOWN are suffixes added to it since.
+    enum SuffixType : int {
         ST_WDT = 0, ST_WDL, ST_ADT, ST_BLP, ST_M2, ST_WMO, ST_BLS, ST_TRS, ST_LIT, ST_ANIM, ST_SKIN,
         ST_JPG, ST_GIF, ST_DATABASE_RESERVED, ST_DBC, ST_DB, ST_XSD, ST_XML, ST_TOC, ST_WTF, ST_LUA,
         ST_HTML, ST_CSS, ST_PDF, ST_JS, ST_URL, ST_WAV, ST_MP3, ST_ZMP, ST_WLM, ST_WLQ, ST_WLW,
@@ -51,9 +53,9 @@ public:
     const MPQData::TFileData* GetFileData(TreeItem item) const;
     size_t RecordCount() const { return records.Size(); }
 
+    // Both read the table of file kinds (archive/FileKinds).
     static SuffixType GetSuffixType(const std::string& suffix);
     static FileType GetFileType(SuffixType type);
-    static const char* FileTypeLabel(FileType type);
     // The text after the last "." of the name; empty without a dot or when
     // the only dot is the first character.
     static std::string SuffixOf(const std::string& name);
