@@ -21,16 +21,13 @@
 #include "NotebookDataPanel.h"
 #include "PathDropTarget.h"
 #include "ToolbarBitmaps.h"
+#include "WxText.h"
 #include "WxTreeControl.h"
 #include "WxUserPrompt.h"
 
 namespace {
 const int StartWidth = 653;
 const int StartHeight = 477;
-// The titles of all the pages the book can hold, in the order of the kinds.
-const wxChar* const PageTitles[] = {
-    wxT("Information"), wxT("Data Dump"), wxT("DBC"), wxT("BLP"), wxT("Wave"), wxT("Model"), wxT("WDB"),
-};
 } // namespace
 
 const char* const CMainFrame::DbdFolderKey = "/Tables/DbdFolder";
@@ -125,14 +122,14 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     Centre(wxBOTH);
 
     treeView.reset(new CWxTreeControl(treeCtrl));
-    treeObject.Attach(treeView.get());
+    session.Tree().Attach(treeView.get());
 
     // The viewer book: "Information" is page 0 and "Data Dump" page 1 from
     // the start; the dump steps rely on that.
-    panelManager.SetNotebook(book);
-    panelManager.SetPrompt(prompt);
-    panelManager.ShowPanel(PT_INFO, true);
-    panelManager.ShowPanel(PT_DATA, false);
+    viewers.Book().SetNotebook(book);
+    viewers.SetPrompt(prompt);
+    viewers.Book().ShowPanel(PT_INFO, true);
+    viewers.Book().ShowPanel(PT_DATA, false);
     InitDumpWriter();
     FitToPages();
     LoadFieldDefinitions();
@@ -150,7 +147,7 @@ void CMainFrame::FitToPages()
     // the present one less what that page has to spare. Before the frame is
     // shown the book's tool bar has no height yet: its best height stands in
     // for the one it will get.
-    CNotebookPanel* info = panelManager.GetPanel(PT_INFO);
+    CNotebookPanel* info = viewers.Book().GetPanel(PT_INFO);
     wxToolBarBase* tools = book->GetToolBar();
     if (info == nullptr || info->GetSizer() == nullptr || tools == nullptr)
         return;
@@ -161,8 +158,10 @@ void CMainFrame::FitToPages()
     // overflow arrow once every page is there, when the screen has room.
     wxToolBar probe(rightPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, tools->GetWindowStyleFlag());
     probe.Hide();
-    for (const wxChar* title : PageTitles)
-        probe.AddTool(wxID_ANY, title, imageList->GetBitmap(0));
+    size_t pageCount = 0;
+    const CViewerRouter::Page_t* pages = CViewerRouter::Pages(pageCount);
+    for (size_t i = 0; i < pageCount; ++i)
+        probe.AddTool(wxID_ANY, WxText::ToWx(viewers.Title(pages[i].type)), imageList->GetBitmap(0));
     probe.Realize();
     const int allTools = GetSize().x - book->GetSize().x + probe.GetBestSize().x;
     if (allTools <= wxDisplay(0u).GetClientArea().GetWidth())
@@ -265,10 +264,7 @@ void CMainFrame::SetPrompt(CUserPrompt* userPrompt)
 {
     memoryPrompt.SetInner(userPrompt ? userPrompt : ownPrompt.get());
     prompt = &memoryPrompt;
-    panelManager.SetPrompt(prompt);
-    for (int type = PT_INFO; type <= PT_WDB; ++type)
-        if (CNotebookPanel* panel = panelManager.GetPanel(static_cast<PanelType>(type)))
-            panel->SetPrompt(prompt);
+    viewers.SetPrompt(prompt);
 }
 
 wxString CMainFrame::Mask() const

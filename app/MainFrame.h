@@ -7,16 +7,15 @@
 #include <wx/stopwatch.h>
 
 #include "ArchiveReceiver.h"
+#include "ArchiveSession.h"
 #include "DbdLibrary.h"
 #include "LayoutSource.h"
 #include "MPQDBCFieldManager.h"
 #include "MPQDataObject.h"
-#include "MPQTreeObject.h"
-#include "NotebookPanelManager.h"
 #include "FolderMemoryPrompt.h"
 #include "ProgramFolders.h"
 #include "RecentPlaces.h"
-#include "VellumObject.h"
+#include "ViewerRouter.h"
 
 class wxBookCtrlEvent;
 class wxCloseEvent;
@@ -36,7 +35,9 @@ class CWxTreeControl;
 class CDBCFieldDialog;
 
 // The main window: the archive's file tree on the left, the book of viewer
-// pages on the right, menus, toolbar with the filter, and a status bar.
+// pages on the right, menus, toolbar with the filter, and a status bar. What
+// is open and its tree are the archive session's; which page shows which
+// entry is the viewer router's; the frame wires them to the toolkit.
 class CMainFrame : public wxFrame, public CArchiveReceiver {
 public:
     enum {
@@ -119,7 +120,7 @@ public:
     // Open Data Folder...: the folder dialog, and which locale folder when
     // the folder holds several.
     void ShowOpenFolderDialog();
-    const std::vector<std::string>& ListFiles() const { return openOptions.listFiles; }
+    const std::vector<std::string>& ListFiles() const { return session.Options().listFiles; }
     // Selects the open archive's entry of that name in the tree and opens
     // it as a double click would; -1, changing nothing, when no entry of the
     // tree has the name. Letter case and "/" for "\\" are forgiven when no
@@ -128,11 +129,9 @@ public:
     // Opens an archive, or a data folder, by its path: what the command
     // line, a drop on the window and File > 1..9 open.
     int OpenPath(const std::string& path);
-    // A data folder as one merged view: where a dropped folder and File >
-    // 1..9 send folders. The merged data folder view plugs in here (it only
-    // has to open the folder through LoadArchive, which lists a folder that
-    // opens in File > 1..9 as a folder). Until then a folder is refused with
-    // a message.
+    // A data folder as one merged view of its archives (its first locale
+    // folder): where a dropped folder, File > 1..9 and the command line send
+    // folders. A folder without archives is refused with the open's message.
     int OpenDataFolder(const std::string& folder);
     void RememberPlace(CRecentPlaces::Kind kind, const std::string& path);
     const CRecentPlaces& Recent() const { return recent; }
@@ -160,21 +159,8 @@ public:
     void DumpItem(const MPQData::TFileData* record);
     void ExportItem(TreeItem item);
 
-    // Viewing entries and loose files.
+    // Shows the item's entry in the page for its kind (the viewer router).
     int OpenItem(TreeItem item);
-    int ExtractToCache(const std::string& entryName, std::string& localPath);
-    int ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
-    int ShowWDBFile(const std::string& path);
-    int ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
-    int ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
-    int ShowModelFile(const std::string& archivePath, const std::string& entryName);
-    // The viewer actions of the dispatch, one per kind of entry.
-    int ViewTableEntry(const MPQData::TFileData& record);
-    int ViewTextureEntry(const MPQData::TFileData& record);
-    int ViewSoundEntry(const MPQData::TFileData& record);
-    int ViewModelEntry(const MPQData::TFileData& record);
-    // The folder handed to the model library: the one holding the open archive.
-    std::string ModelDataDirectory() const;
 
     // Scan and read reports.
     void OnArchScanBegin(const std::string& archiveName) override;
@@ -191,16 +177,17 @@ public:
     void SetPrompt(CUserPrompt* userPrompt);
     CUserPrompt& Prompt() const { return *prompt; }
 
-    // For tests.
+    // What is open and its tree; which page shows which entry.
+    CArchiveSession& Session() { return session; }
+    CViewerRouter& Viewers() { return viewers; }
+
+    // The frame's own parts.
     wxTreeCtrl* TreeCtrl() const { return treeCtrl; }
     wxToolbook* Book() const { return book; }
     wxComboBox* FilterCombo() const { return filterCombo; }
-    CNotebookPanelManager& Panels() { return panelManager; }
-    CMPQTreeObject& Tree() { return treeObject; }
     CMPQDBCFieldManager& Fields() { return fieldManager; }
     const LayoutSource_t& Layouts() const { return layoutSource; }
     CDBCFieldDialog* FieldDialog() const { return fieldDialog; }
-    CVellumObject& Archive() { return archiveObject; }
     CProgramFolders& Folders() { return folders; }
     TreeItem CurrentItem() const { return currentItem; }
 
@@ -214,8 +201,7 @@ private:
     // keeps the frame from shrinking below that smallest size.
     void FitToPages();
     void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
-                       int (CMainFrame::*show)(const std::string&, const std::string&, bool), const char* failure);
-    int ShowWDBFileAs(const std::string& titleName, const std::string& path, bool deleteOnClose);
+                       int (CViewerRouter::*show)(const std::string&, const std::string&, bool), const char* failure);
     void LoadFieldDefinitions();
     void SaveDefinitionFiles();
     void RestoreWindowState();
@@ -245,15 +231,13 @@ private:
     TreeItem menuItem = 0;   // the item the tree's context menu was opened on
 
     CProgramFolders folders;
-    CVellumObject archiveObject;
-    CVellumObject::OpenOptions_t openOptions;
-    CMPQTreeObject treeObject;
+    CArchiveSession session;
     CMPQDataObject dumpWriter;
-    CNotebookPanelManager panelManager;
     CMPQDBCFieldManager fieldManager;
     CDBCFieldDialog* fieldDialog = nullptr;
     CDbdLibrary dbdLibrary;
     LayoutSource_t layoutSource;
+    CViewerRouter viewers{session, folders, fieldManager, layoutSource};
 
     std::unique_ptr<CWxTreeControl> treeView;
     wxStopWatch sinceStatus;

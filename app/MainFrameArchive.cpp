@@ -4,9 +4,7 @@
 #include <wx/statusbr.h>
 
 #include <filesystem>
-#include <memory>
 
-#include "ArchScanAdapter.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 #include "UserPrompt.h"
@@ -32,21 +30,20 @@ void CMainFrame::OnToolOpen(wxCommandEvent& event)
 
 void CMainFrame::OnToolReload(wxCommandEvent& event)
 {
-    if (archiveObject.ArchiveName().empty())
+    if (session.ReloadPath().empty())
         ShowOpenDialog();
     else
-        LoadArchive(WxText::ToWx(archiveObject.ArchiveName()), Mask());
+        LoadArchive(WxText::ToWx(session.ReloadPath()), Mask());
     event.Skip();
 }
 
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
-    std::unique_ptr<CArchScanAdapter> adapter(new CArchScanAdapter(this));
-    if (archiveObject.Open(WxText::FromWx(path), openOptions) != 0) {
+    if (session.Open(WxText::FromWx(path)) != 0) {
         // The previous archive is closed now: nothing of it may stay on
         // screen to be clicked.
         ClearArchiveView();
-        prompt->ShowMessage("Open archive failed.\n" + archiveObject.OpenError());
+        prompt->ShowMessage("Open archive failed.\n" + session.Archive().OpenError());
         return -1;
     }
     // A folder that opens (the merged view of a data folder) is remembered
@@ -54,7 +51,7 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(WxText::FromWx(path), ec);
     RememberPlace(folder ? CRecentPlaces::RP_FOLDER : CRecentPlaces::RP_ARCHIVE, WxText::FromWx(path));
-    const int result = archiveObject.ScanFiles(adapter.get(), WxText::FromWx(mask));
+    const int result = session.Scan(this, WxText::FromWx(mask));
     treeView->Flush();
     return result;
 }
@@ -63,15 +60,15 @@ void CMainFrame::ForgetSelection()
 {
     // Tree items are made anew by every fill: an old one may name another entry.
     currentItem = 0;
-    if (auto* info = static_cast<CNotebookInfoPanel*>(panelManager.GetPanel(PT_INFO)))
+    if (auto* info = static_cast<CNotebookInfoPanel*>(viewers.Book().GetPanel(PT_INFO)))
         info->Clear();
 }
 
 void CMainFrame::ClearArchiveView()
 {
-    treeObject.Clear();
+    session.ClearTree();
     ForgetSelection();
-    if (auto* data = static_cast<CNotebookDataPanel*>(panelManager.GetPanel(PT_DATA)))
+    if (auto* data = static_cast<CNotebookDataPanel*>(viewers.Book().GetPanel(PT_DATA)))
         data->BeginDump(std::string());   // no name, no text
     SetStatusText(wxT("Hint"), 0);
     SetStatusText(wxT("FileNum"), 1);
@@ -79,9 +76,8 @@ void CMainFrame::ClearArchiveView()
 
 void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)
 {
-    const bool changed = treeObject.SetStyle(event.GetId() != ID_MENU_TREE_CATEGORY);
-    if (changed && !archiveObject.ArchiveName().empty())
-        LoadArchive(WxText::ToWx(archiveObject.ArchiveName()), Mask());
+    if (session.SetTreeStyle(event.GetId() != ID_MENU_TREE_CATEGORY))
+        LoadArchive(WxText::ToWx(session.ReloadPath()), Mask());
     event.Skip();
 }
 
@@ -89,13 +85,13 @@ void CMainFrame::OnArchScanBegin(const std::string& archiveName)
 {
     ForgetSelection();
     SetStatusText(wxT("0"), 1);
-    treeObject.Begin(archiveName);
+    session.Tree().Begin(archiveName);
     sinceStatus.Start();
 }
 
 void CMainFrame::OnArchScanItem(const MPQData::TFileData& record, int ordinal)
 {
-    treeObject.Add(record, false);
+    session.Tree().Add(record, false);
     // The status bar repaints itself at every change; during a scan it
     // follows a few times a second, which is all the eye can take in.
     if (sinceStatus.Time() >= StatusIntervalMs) {
@@ -109,5 +105,5 @@ void CMainFrame::OnArchScanEnd(int count)
 {
     SetStatusText(wxT("Scan over."), 0);
     SetStatusText(wxString::Format(wxT("%d"), count), 1);
-    treeObject.End();
+    session.Tree().End();
 }

@@ -18,7 +18,7 @@ void CMainFrame::LoadListFileSettings()
     wxConfigBase* config = wxConfigBase::Get();
     if (config == nullptr)
         return;
-    openOptions.listFiles.clear();
+    session.Options().listFiles.clear();
     for (int i = 1;; ++i) {
         wxString path;
         if (!config->Read(wxString::Format(wxT("%s/%d"), ListFilesKey, i), &path) || path.empty())
@@ -26,7 +26,7 @@ void CMainFrame::LoadListFileSettings()
         const std::string local = WxText::FromWx(path);
         std::error_code code;
         if (std::filesystem::is_regular_file(local, code))
-            openOptions.listFiles.push_back(local);
+            session.Options().listFiles.push_back(local);
     }
 }
 
@@ -34,8 +34,8 @@ void CMainFrame::ShowOpenFolderDialog()
 {
     CUserPrompt::FileDialog_t dialog;
     dialog.message = "Open Data Folder...";
-    if (archiveObject.IsFolder())
-        dialog.defaultFile = archiveObject.ArchiveName();
+    if (session.Archive().IsFolder())
+        dialog.defaultFile = session.Archive().ArchiveName();
     std::string path;
     if (!prompt->ChooseFolder(dialog, path))
         return;
@@ -55,7 +55,7 @@ void CMainFrame::ShowOpenFolderDialog()
             locale = locales.front();
         }
     }
-    openOptions.locale = locale;
+    session.Options().locale = locale;
     LoadArchive(WxText::ToWx(path), Mask());
 }
 
@@ -76,35 +76,35 @@ void CMainFrame::OnMenuAddListFile(wxCommandEvent& event)
         std::error_code code;
         if (!std::filesystem::is_regular_file(path, code)) {
             prompt->ShowMessage("Cannot read list file " + path + ".");
-        } else if (std::find(openOptions.listFiles.begin(), openOptions.listFiles.end(), path) ==
-                   openOptions.listFiles.end()) {
-            openOptions.listFiles.push_back(path);
+        } else if (std::find(session.Options().listFiles.begin(), session.Options().listFiles.end(), path) ==
+                   session.Options().listFiles.end()) {
+            session.Options().listFiles.push_back(path);
             if (wxConfigBase* config = wxConfigBase::Get()) {
-                config->Write(wxString::Format(wxT("%s/%d"), ListFilesKey, static_cast<int>(openOptions.listFiles.size())),
+                config->Write(wxString::Format(wxT("%s/%d"), ListFilesKey, static_cast<int>(session.Options().listFiles.size())),
                               WxText::ToWx(path));
                 config->Flush();
             }
         }
         // The open archive or folder shows the new names at once.
-        if (archiveObject.IsOpen())
-            LoadArchive(WxText::ToWx(archiveObject.ArchiveName()), Mask());
+        if (session.Archive().IsOpen())
+            LoadArchive(WxText::ToWx(session.Archive().ArchiveName()), Mask());
     }
     event.Skip();
 }
 
 void CMainFrame::ShowItemOrigin(const MPQData::TFileData& record)
 {
-    auto* info = static_cast<CNotebookInfoPanel*>(panelManager.GetPanel(PT_INFO));
+    auto* info = static_cast<CNotebookInfoPanel*>(viewers.Book().GetPanel(PT_INFO));
     if (info == nullptr)
         return;
-    if (!archiveObject.IsFolder()) {
-        info->ShowOrigin(WxText::ToWx(std::filesystem::path(archiveObject.ArchiveName()).filename().string()),
+    if (!session.Archive().IsFolder()) {
+        info->ShowOrigin(WxText::ToWx(std::filesystem::path(session.Archive().ArchiveName()).filename().string()),
                          wxEmptyString);
         return;
     }
     std::string from;
     std::vector<std::string> overrides;
-    if (!archiveObject.Provenance(record.name, from, overrides))
+    if (!session.Archive().Provenance(record.name, from, overrides))
         return;
     std::string replaced;
     for (const std::string& label : overrides)

@@ -39,7 +39,7 @@ int CMainFrame::OpenDataFolder(const std::string& folder)
 {
     // Dropped, recent or named on the command line: no dialog asks for the
     // locale folder, so the first in byte order is loaded.
-    openOptions.locale.clear();
+    session.Options().locale.clear();
     return LoadArchive(WxText::ToWx(folder), Mask());
 }
 
@@ -149,7 +149,7 @@ void CMainFrame::RestoreWindowState()
     if (config->Read(WindowSash, &sash) && sash > 0)
         splitter->SetSashPosition(sash);
     if (config->Read(TreeStyleKey, wxT("Directory")) == wxT("Category")) {
-        treeObject.SetStyle(false);
+        session.Tree().SetStyle(false);
         GetMenuBar()->Check(ID_MENU_TREE_CATEGORY, true);
     }
 }

@@ -26,7 +26,7 @@ const int DumpFileBlock = 2048;
 
 void CMainFrame::InitDumpWriter()
 {
-    dumpWriter.SetPanel(static_cast<CNotebookDataPanel*>(panelManager.GetPanel(PT_DATA)));
+    dumpWriter.SetPanel(static_cast<CNotebookDataPanel*>(viewers.Book().GetPanel(PT_DATA)));
 }
 
 void CMainFrame::OnTreeSelChanged(wxTreeEvent& event)
@@ -59,7 +59,7 @@ int CMainFrame::ShowEntry(const std::string& entryName)
     while (!pending.empty()) {
         const wxTreeItemId item = pending.back();
         pending.pop_back();
-        if (const MPQData::TFileData* record = treeObject.GetFileData(CWxTreeControl::ToItem(item))) {
+        if (const MPQData::TFileData* record = session.Tree().GetFileData(CWxTreeControl::ToItem(item))) {
             if (record->name == entryName) {
                 found = item;
                 break;
@@ -83,8 +83,8 @@ int CMainFrame::ShowEntry(const std::string& entryName)
 
 void CMainFrame::ShowItemInfo(TreeItem item)
 {
-    const MPQData::TFileData* record = treeObject.GetFileData(item);
-    auto* info = static_cast<CNotebookInfoPanel*>(panelManager.GetPanel(PT_INFO));
+    const MPQData::TFileData* record = session.Tree().GetFileData(item);
+    auto* info = static_cast<CNotebookInfoPanel*>(viewers.Book().GetPanel(PT_INFO));
     if (info == nullptr)
         return;
     info->ShowInfo(record);
@@ -97,7 +97,7 @@ void CMainFrame::ShowItemInfo(TreeItem item)
 void CMainFrame::OnBookPageChanged(wxBookCtrlEvent& event)
 {
     if (currentItem != 0 && book->GetSelection() == 1)
-        DumpItem(treeObject.GetFileData(currentItem));
+        DumpItem(session.Tree().GetFileData(currentItem));
     event.Skip();
 }
 
@@ -105,7 +105,7 @@ void CMainFrame::DumpItem(const MPQData::TFileData* record)
 {
     if (record == nullptr)
         return;
-    auto* data = static_cast<CNotebookDataPanel*>(panelManager.GetPanel(PT_DATA));
+    auto* data = static_cast<CNotebookDataPanel*>(viewers.Book().GetPanel(PT_DATA));
     if (data == nullptr)
         return;
     if (data->IsCurrentFile(WxText::ToWx(record->name)))
@@ -116,7 +116,7 @@ void CMainFrame::DumpItem(const MPQData::TFileData* record)
         return;
     }
     std::unique_ptr<CFileReadAdapter> adapter(new CFileReadAdapter(this));
-    archiveObject.ReadFile(adapter.get(), record->name);
+    session.Archive().ReadFile(adapter.get(), record->name);
 }
 
 void CMainFrame::OnFileReadBegin(const std::string& name)
@@ -171,7 +171,7 @@ void CMainFrame::OnExportButton(wxCommandEvent& event)
 
 void CMainFrame::ExportItem(TreeItem item)
 {
-    const MPQData::TFileData* record = treeObject.GetFileData(item);
+    const MPQData::TFileData* record = session.Tree().GetFileData(item);
     if (record == nullptr)
         return;
     CUserPrompt::FileDialog_t dialog;
@@ -183,6 +183,6 @@ void CMainFrame::ExportItem(TreeItem item)
         return;
     // The entry goes exactly where the user chose; a failed export leaves no
     // partial file and an existing file as it was.
-    if (archiveObject.ExtractFileReplacing(record->name, path) != 0)
+    if (session.Archive().ExtractFileReplacing(record->name, path) != 0)
         prompt->ShowMessage("Export data failed.");
 }

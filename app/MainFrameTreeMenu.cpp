@@ -54,7 +54,7 @@ wxMenu* CMainFrame::CreateTreeMenu(const wxTreeItemId& item)
         return nullptr;
     menuItem = CWxTreeControl::ToItem(item);
     auto* menu = new wxMenu;
-    if (treeObject.GetFileData(menuItem) != nullptr) {
+    if (session.Tree().GetFileData(menuItem) != nullptr) {
         menu->Append(ID_MENU_ENTRY_EXPORT, wxT("Export..."), wxT("Export this file from the MPQ.."));
         menu->Append(ID_MENU_ENTRY_DUMP, wxT("Dump"), wxT("Show this file's data on the Data Dump page.."));
         menu->Append(ID_MENU_ENTRY_COPY_NAME, wxT("Copy Name"), wxT("Copy this file's name in the MPQ.."));
@@ -72,7 +72,7 @@ std::vector<std::string> CMainFrame::EntriesBelow(const wxTreeItemId& node) cons
     while (!pending.empty()) {
         const wxTreeItemId item = pending.back();
         pending.pop_back();
-        if (const MPQData::TFileData* record = treeObject.GetFileData(CWxTreeControl::ToItem(item)))
+        if (const MPQData::TFileData* record = session.Tree().GetFileData(CWxTreeControl::ToItem(item)))
             names.push_back(record->name);
         // Children pushed last first, so they come out in tree order.
         std::vector<wxTreeItemId> children;
@@ -106,7 +106,7 @@ void CMainFrame::ExportFolder(const wxTreeItemId& node)
     const bool made = CBatchWriter::Run(
         names, folder, std::string(),
         [this](const std::string& entry, const std::string& path) {
-            return archiveObject.ExtractFileReplacing(entry, path) == 0 ? std::string()
+            return session.Archive().ExtractFileReplacing(entry, path) == 0 ? std::string()
                                                                         : std::string("the entry cannot be read or written");
         },
         &observer, summary);
@@ -149,7 +149,7 @@ void CMainFrame::OnMenuEntryExport(wxCommandEvent& event)
 
 void CMainFrame::OnMenuEntryDump(wxCommandEvent& event)
 {
-    if (const MPQData::TFileData* record = treeObject.GetFileData(menuItem)) {
+    if (const MPQData::TFileData* record = session.Tree().GetFileData(menuItem)) {
         // The entry becomes the selection, then its bytes go on the page.
         const wxTreeItemId id = CWxTreeControl::ToId(menuItem);
         treeCtrl->SelectItem(id);
@@ -165,7 +165,7 @@ void CMainFrame::OnMenuEntryDump(wxCommandEvent& event)
 
 void CMainFrame::OnMenuEntryCopyName(wxCommandEvent& event)
 {
-    const MPQData::TFileData* record = treeObject.GetFileData(menuItem);
+    const MPQData::TFileData* record = session.Tree().GetFileData(menuItem);
     if (record != nullptr && wxTheClipboard->Open()) {
         wxTheClipboard->SetData(new wxTextDataObject(WxText::ToWx(record->name)));
         wxTheClipboard->Close();

@@ -1,39 +1,41 @@
-// Opening an entry or a loose file in the viewer for its kind.
-#include "MainFrame.h"
+// Opening an entry or a loose file in the page for its kind.
+#include "ViewerRouter.h"
 
-#include <wx/treectrl.h>
-
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
+#include <vector>
 
+#include "ArchiveSession.h"
+#include "FileKinds.h"
+#include "GridSink.h"
+#include "LayoutSource.h"
 #include "MPQBLPObject.h"
+#include "MPQDBCFieldManager.h"
 #include "MPQM2Object.h"
 #include "MPQWaveObject.h"
-#include "GridSink.h"
 #include "MediaSinks.h"
-#include "NotebookPanel.h"
+#include "NotebookBLPPanel.h"
+#include "NotebookDBCPanel.h"
+#include "NotebookDataPanel.h"
+#include "NotebookInfoPanel.h"
+#include "NotebookM2Panel.h"
+#include "NotebookWDBPanel.h"
+#include "NotebookWavePanel.h"
 #include "PathGuard.h"
+#include "ProgramFolders.h"
 #include "TableFile.h"
 #include "UserPrompt.h"
 #include "WxText.h"
-#include "WxTreeControl.h"
 
 namespace {
 
-using Viewer = int (CMainFrame::*)(const MPQData::TFileData&);
-
-// The one place that says which suffix has which viewer.
-const std::map<CMPQTreeObject::SuffixType, Viewer>& Dispatch()
+template <class Panel>
+CNotebookPanel* Make(wxWindow* parent)
 {
-    static const std::map<CMPQTreeObject::SuffixType, Viewer> table = {
-        {CMPQTreeObject::ST_DBC, &CMainFrame::ViewTableEntry},
-        {CMPQTreeObject::ST_BLP, &CMainFrame::ViewTextureEntry},
-        {CMPQTreeObject::ST_WAV, &CMainFrame::ViewSoundEntry},
-        {CMPQTreeObject::ST_MP3, &CMainFrame::ViewSoundEntry},
-        {CMPQTreeObject::ST_M2, &CMainFrame::ViewModelEntry},
-    };
-    return table;
+    return new Panel(parent);
 }
 
 template <class Panel>
@@ -42,29 +44,95 @@ Panel* As(CNotebookPanel* panel)
     return dynamic_cast<Panel*>(panel);
 }
 
+using R = CViewerRouter;
+
+// One row per page: which kind it shows, how it is made, how an entry of the
+// kind gets onto it.
+const R::Page_t PageRows[] = {
+    {PT_INFO, nullptr, &Make<CNotebookInfoPanel>, nullptr},
+    {PT_DATA, nullptr, &Make<CNotebookDataPanel>, nullptr},
+    {PT_DBC, "table", &Make<CNotebookDBCPanel>, &R::ViewTableEntry},
+    {PT_BLP, "texture", &Make<CNotebookBLPPanel>, &R::ViewTextureEntry},
+    {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &R::ViewSoundEntry},
+    {PT_M2, "model", &Make<CNotebookM2Panel>, &R::ViewModelEntry},
+    {PT_WDB, "cache", &Make<CNotebookWDBPanel>, nullptr},
+};
+
 } // namespace
 
-void CMainFrame::OnTreeItemActivated(wxTreeEvent& event)
+const CViewerRouter::Page_t* CViewerRouter::Pages(size_t& count)
 {
-    currentItem = CWxTreeControl::ToItem(event.GetItem());
-    OpenItem(currentItem);
-    event.Skip();
+    count = sizeof(PageRows) / sizeof(PageRows[0]);
+    return PageRows;
 }
 
-int CMainFrame::OpenItem(TreeItem item)
+std::string CViewerRouter::Title(PanelType type) const
 {
-    const MPQData::TFileData* record = treeObject.GetFileData(item);
-    if (record == nullptr)
-        return -1;
-    const auto type = CMPQTreeObject::GetSuffixType(CMPQTreeObject::SuffixOf(record->name));
-    const auto viewer = Dispatch().find(type);
-    if (viewer == Dispatch().end())
+    // The fixed pages are there from the start and know their own titles.
+    if (const CNotebookPanel* panel = pages.GetPanel(type))
+        return WxText::FromWx(panel->Title());
+    for (const Page_t& row : PageRows)
+        if (row.type == type && row.kind != nullptr) {
+            const FileKinds::FileKind_t* kind = FileKinds::Find(row.kind);
+            return kind && kind->title ? kind->title : "";
+        }
+    return std::string();
+}
+
+CNotebookPanel* CViewerRouter::MakePage(PanelType type, wxWindow* parent)
+{
+    for (const Page_t& row : PageRows)
+        if (row.type == type)
+            return row.make(parent);
+    return nullptr;
+}
+
+CViewerRouter::CViewerRouter(CArchiveSession& session, CProgramFolders& folders, const CMPQDBCFieldManager& fields,
+                             const LayoutSource_t& layouts)
+    : session(session), folders(folders), fields(fields), layouts(layouts)
+{
+    pages.SetPageMaker(&CViewerRouter::MakePage);
+}
+
+void CViewerRouter::SetPrompt(CUserPrompt* userPrompt)
+{
+    prompt = userPrompt;
+    pages.SetPrompt(prompt);
+    for (const Page_t& row : PageRows)
+        if (CNotebookPanel* panel = pages.GetPanel(row.type))
+            panel->SetPrompt(prompt);
+}
+
+const CViewerRouter::Page_t* CViewerRouter::PageFor(const std::string& entryName) const
+{
+    const std::string suffix = CMPQTreeObject::SuffixOf(entryName);
+    std::vector<unsigned char> head;
+    if (FileKinds::NeedsBytes(suffix)) {
+        // Kinds that share the suffix are told apart by the first bytes.
+        std::vector<unsigned char> whole;
+        if (session.Archive().ReadWhole(entryName, whole, UINT32_MAX) == 0)
+            head.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
+                                                          std::min(whole.size(), FileKinds::HeadSize)));
+    }
+    const FileKinds::FileKind_t* kind = FileKinds::ForSuffix(suffix, head.data(), head.size());
+    if (kind == nullptr)
+        return nullptr;
+    for (const Page_t& row : PageRows)
+        if (row.kind != nullptr && std::string(row.kind) == kind->id)
+            return &row;
+    return nullptr;
+}
+
+int CViewerRouter::Open(const MPQData::TFileData& record)
+{
+    const Page_t* row = PageFor(record.name);
+    if (row == nullptr || row->view == nullptr)
         return 0;
     // The record lives in the tree model, which a viewer never rescans.
-    return (this->*(viewer->second))(*record);
+    return (this->*(row->view))(record);
 }
 
-int CMainFrame::ExtractToCache(const std::string& entryName, std::string& localPath)
+int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& localPath)
 {
     // The entry's plain name is outside input: it must name one file inside
     // the cache folder and nothing else.
@@ -81,7 +149,7 @@ int CMainFrame::ExtractToCache(const std::string& entryName, std::string& localP
         return -1;
     }
     const std::string path = folders.CachePath(plain);
-    if (archiveObject.ExtractFile(entryName, path) != 0) {
+    if (session.Archive().ExtractFile(entryName, path) != 0) {
         prompt->ShowMessage("Extract data failed.");
         return -1;
     }
@@ -89,7 +157,7 @@ int CMainFrame::ExtractToCache(const std::string& entryName, std::string& localP
     return 0;
 }
 
-int CMainFrame::ViewTableEntry(const MPQData::TFileData& record)
+int CViewerRouter::ViewTableEntry(const MPQData::TFileData& record)
 {
     std::string local;
     if (ExtractToCache(record.name, local) != 0)
@@ -97,7 +165,7 @@ int CMainFrame::ViewTableEntry(const MPQData::TFileData& record)
     return ShowDBCFile(record.name, local, true);
 }
 
-int CMainFrame::ViewTextureEntry(const MPQData::TFileData& record)
+int CViewerRouter::ViewTextureEntry(const MPQData::TFileData& record)
 {
     std::string local;
     if (ExtractToCache(record.name, local) != 0)
@@ -105,7 +173,7 @@ int CMainFrame::ViewTextureEntry(const MPQData::TFileData& record)
     return ShowBLPFile(record.name, local, true);
 }
 
-int CMainFrame::ViewSoundEntry(const MPQData::TFileData& record)
+int CViewerRouter::ViewSoundEntry(const MPQData::TFileData& record)
 {
     std::string local;
     if (ExtractToCache(record.name, local) != 0)
@@ -113,16 +181,16 @@ int CMainFrame::ViewSoundEntry(const MPQData::TFileData& record)
     return ShowWaveFile(record.name, local, true);
 }
 
-int CMainFrame::ViewModelEntry(const MPQData::TFileData& record)
+int CViewerRouter::ViewModelEntry(const MPQData::TFileData& record)
 {
-    return ShowModelFile(archiveObject.ArchiveName(), record.name);
+    return ShowModelFile(session.Archive().ArchiveName(), record.name);
 }
 
-// Tables: the frame fetches the page, then the sequence the command-line
+// Tables: the router fetches the page, then the sequence the command-line
 // companion and the tests use drives it.
-int CMainFrame::ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
+int CViewerRouter::ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
-    CNotebookPanel* panel = panelManager.ShowPanel(PT_DBC, true);
+    CNotebookPanel* panel = pages.ShowPanel(PT_DBC, true);
     auto* grid = As<CDBCGridSink>(panel);
     if (grid == nullptr) {
         if (deleteOnClose)
@@ -130,21 +198,26 @@ int CMainFrame::ShowDBCFile(const std::string& titleName, const std::string& loc
         return -1;
     }
     panel->ShowFileName(WxText::ToWx(titleName));
-    return TableFile::Show(TableFile::TF_DBC, localPath, deleteOnClose, fieldManager, grid, nullptr, prompt,
-                           &layoutSource);
+    return TableFile::Show(TableFile::TF_DBC, localPath, deleteOnClose, fields, grid, nullptr, prompt,
+                           &layouts);
 }
 
-int CMainFrame::ShowWDBFile(const std::string& path)
+int CViewerRouter::ShowWDBFile(const std::string& path)
 {
-    CNotebookPanel* panel = panelManager.ShowPanel(PT_WDB, true);
+    CNotebookPanel* panel = pages.ShowPanel(PT_WDB, true);
     auto* grid = As<CWDBGridSink>(panel);
     if (grid == nullptr)
         return -1;
     panel->ShowFileName(WxText::ToWx(path));
-    return TableFile::Show(TableFile::TF_WDB, path, false, fieldManager, nullptr, grid, prompt);
+    return TableFile::Show(TableFile::TF_WDB, path, false, fields, nullptr, grid, prompt);
 }
 
-int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
+int CViewerRouter::ShowWDBFileAs(const std::string&, const std::string& path, bool)
+{
+    return ShowWDBFile(path);
+}
+
+int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
     CMPQBLPObject object;
     // The PNG is only for showing: it goes into the cache, never beside a
@@ -159,7 +232,7 @@ int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& loc
     folders.NoteCacheFile(folders.CacheFolder() + PathGuard::PlainName(localPath) + ".png");
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
-    CNotebookPanel* panel = panelManager.ShowPanel(PT_BLP, true);
+    CNotebookPanel* panel = pages.ShowPanel(PT_BLP, true);
     auto* image = As<CImageSink>(panel);
     if (image == nullptr)
         return -1;
@@ -168,12 +241,12 @@ int CMainFrame::ShowBLPFile(const std::string& titleName, const std::string& loc
     return object.ShowImage();
 }
 
-int CMainFrame::ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
+int CViewerRouter::ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
     CMPQWaveObject object;
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
-    CNotebookPanel* panel = panelManager.ShowPanel(PT_WAVE, true);
+    CNotebookPanel* panel = pages.ShowPanel(PT_WAVE, true);
     auto* sound = As<CSoundSink>(panel);
     if (sound == nullptr)
         return -1;
@@ -182,70 +255,23 @@ int CMainFrame::ShowWaveFile(const std::string& titleName, const std::string& lo
     return object.ShowSound();
 }
 
-int CMainFrame::ShowModelFile(const std::string& archivePath, const std::string& entryName)
+int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::string& entryName)
 {
-    CNotebookPanel* panel = panelManager.ShowPanel(PT_M2, true);
+    CNotebookPanel* panel = pages.ShowPanel(PT_M2, true);
     auto* model = As<CModelSink>(panel);
     if (model == nullptr)
         return -1;
     panel->ShowFileName(WxText::ToWx(entryName));
     CMPQM2Object object;
     object.Attach(model);
-    object.archiveOrder = archiveObject.ArchivePaths();
+    object.archiveOrder = session.Archive().ArchivePaths();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
 }
 
-std::string CMainFrame::ModelDataDirectory() const
+std::string CViewerRouter::ModelDataDirectory() const
 {
     // The other archives of the client lie beside the open one.
-    const std::filesystem::path folder = std::filesystem::path(archiveObject.ArchiveName()).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(session.Archive().ArchiveName()).parent_path();
     return folder.empty() ? std::string(".") : folder.string();
 }
 
-// Loose files from disk: a dialog, then the viewer; a message when it fails.
-void CMainFrame::OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
-                               int (CMainFrame::*show)(const std::string&, const std::string&, bool),
-                               const char* failure)
-{
-    CUserPrompt::FileDialog_t dialog;
-    dialog.message = message;
-    dialog.defaultFile = defaultFile;
-    dialog.wildcard = wildcard;
-    std::string path;
-    if (prompt->ChooseOpenFile(dialog, path) && (this->*show)(path, path, false) != 0)
-        prompt->ShowMessage(failure);
-}
-
-int CMainFrame::ShowWDBFileAs(const std::string&, const std::string& path, bool)
-{
-    return ShowWDBFile(path);
-}
-
-void CMainFrame::OnMenuParseDBC(wxCommandEvent& event)
-{
-    OpenLooseFile("Open DBC file...", "*.dbc", "DBC Files (*.dbc)|*.dbc|All Files (*.*)|*.*",
-                  &CMainFrame::ShowDBCFile, "Parse DBC file failed.");
-    event.Skip();
-}
-
-void CMainFrame::OnMenuParseWDB(wxCommandEvent& event)
-{
-    OpenLooseFile("Open WDB file...", "*.wdb", "WDB Files (*.wdb)|*.wdb|All Files (*.*)|*.*",
-                  &CMainFrame::ShowWDBFileAs, "Parse WDB file failed.");
-    event.Skip();
-}
-
-void CMainFrame::OnMenuParseBLP(wxCommandEvent& event)
-{
-    OpenLooseFile("Open BLP file...", "*.blp", "BLP Files (*.blp)|*.blp|All Files (*.*)|*.*",
-                  &CMainFrame::ShowBLPFile, "Parse BLP file failed.");
-    event.Skip();
-}
-
-void CMainFrame::OnMenuParseWave(wxCommandEvent& event)
-{
-    OpenLooseFile("Open Wave file...", "*.wav;*.mp3",
-                  "Wave Files (*.wav;*.mp3)|*.wav;*.mp3|All Files (*.*)|*.*",
-                  &CMainFrame::ShowWaveFile, "Parse Wave file failed.");
-    event.Skip();
-}

@@ -6,7 +6,7 @@
 
 #include "ScrolledBitmapCanvas.h"
 
-CNotebookBLPPanel::CNotebookBLPPanel(wxWindow* parent) : CNotebookPanel(parent, PT_BLP, wxT("BLP"), 0) {}
+CNotebookBLPPanel::CNotebookBLPPanel(wxWindow* parent) : CNotebookPanel(parent, PT_BLP, KindTitle("texture"), 0) {}
 
 CNotebookBLPPanel::~CNotebookBLPPanel() = default;
 

@@ -10,7 +10,7 @@ const CNotebookGridPanel::Look_t DBCLook = {
 };
 }
 
-CNotebookDBCPanel::CNotebookDBCPanel(wxWindow* parent) : CNotebookGridPanel(parent, PT_DBC, wxT("DBC"), DBCLook) {}
+CNotebookDBCPanel::CNotebookDBCPanel(wxWindow* parent) : CNotebookGridPanel(parent, PT_DBC, KindTitle("table"), DBCLook) {}
 
 void CNotebookDBCPanel::SetHeader(const MPQData::CDBCHeader& header)
 {

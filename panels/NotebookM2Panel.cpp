@@ -49,7 +49,7 @@ wxColour CNotebookM2Panel::DefaultBackground()
     return wxColour(58, 62, 70);
 }
 
-CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, wxT("Model"), 0) {}
+CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, KindTitle("model"), 0) {}
 
 CNotebookM2Panel::~CNotebookM2Panel() = default;
 

@@ -1,5 +1,8 @@
 #include "NotebookPanel.h"
 
+#include "FileKinds.h"
+#include "WxText.h"
+
 CNotebookPanel::CNotebookPanel(wxWindow* parent, PanelType type, const wxString& title, int image)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
       type(type), title(title), image(image)
@@ -7,6 +10,12 @@ CNotebookPanel::CNotebookPanel(wxWindow* parent, PanelType type, const wxString&
 }
 
 CNotebookPanel::~CNotebookPanel() = default;
+
+wxString CNotebookPanel::KindTitle(const char* kind)
+{
+    const FileKinds::FileKind_t* row = FileKinds::Find(kind);
+    return row && row->title ? WxText::ToWx(row->title) : wxString();
+}
 
 void CNotebookPanel::ShowFileName(const wxString&) {}
 

@@ -3,7 +3,8 @@
 
 class CUserPrompt;
 
-// The kinds of viewer page; the values key the panel manager's map.
+// The viewer pages; the values key the panel manager's map. Which page
+// shows which kind of file is the window's table of pages (app/ViewerRouter).
 enum PanelType {
     PT_INFO = 0,
     PT_DATA = 1,
@@ -26,6 +27,9 @@ public:
     virtual int LayoutControls() = 0;
 
     int Build();
+
+    // The page title of a kind of file, from its row in the table of kinds.
+    static wxString KindTitle(const char* kind);
 
     PanelType Type() const { return type; }
     const wxString& Title() const { return title; }

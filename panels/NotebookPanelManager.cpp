@@ -2,7 +2,6 @@
 
 #include <wx/bookctrl.h>
 
-#include "PanelFactory.h"
 
 int CNotebookPanelManager::SetNotebook(wxBookCtrlBase* book)
 {
@@ -16,7 +15,7 @@ CNotebookPanel* CNotebookPanelManager::ShowPanel(PanelType type, bool select)
         return nullptr;
     auto found = panels.find(type);
     if (found == panels.end()) {
-        CNotebookPanel* panel = PanelFactory::Create(type, notebook);
+        CNotebookPanel* panel = makePage ? makePage(type, notebook) : nullptr;
         if (panel == nullptr)
             return nullptr;
         panel->SetPrompt(prompt);

@@ -4,6 +4,7 @@
 #include "NotebookPanel.h"
 
 class wxBookCtrlBase;
+class wxWindow;
 class CUserPrompt;
 
 // Creates the viewer pages on first use, in first-use order, and hands them out.
@@ -17,16 +18,20 @@ public:
     CNotebookPanelManager() = default;
     virtual ~CNotebookPanelManager() = default;
 
+    // Makes the page of a kind; the window's table of pages gives it.
+    using PageMaker = CNotebookPanel* (*)(PanelType type, wxWindow* parent);
+
     int SetNotebook(wxBookCtrlBase* book);
+    void SetPageMaker(PageMaker maker) { makePage = maker; }
     void SetPrompt(CUserPrompt* userPrompt) { prompt = userPrompt; }
 
     CNotebookPanel* ShowPanel(PanelType type, bool select);
     CNotebookPanel* GetPanel(PanelType type) const;
 
 private:
-    CNotebookPanel* CreatePanel(PanelType type) const;
 
     wxBookCtrlBase* notebook = nullptr;
     std::map<PanelType, PanelData_t> panels;
     CUserPrompt* prompt = nullptr;
+    PageMaker makePage = nullptr;
 };

@@ -10,7 +10,7 @@ const CNotebookGridPanel::Look_t WDBLook = {
 };
 }
 
-CNotebookWDBPanel::CNotebookWDBPanel(wxWindow* parent) : CNotebookGridPanel(parent, PT_WDB, wxT("WDB"), WDBLook) {}
+CNotebookWDBPanel::CNotebookWDBPanel(wxWindow* parent) : CNotebookGridPanel(parent, PT_WDB, KindTitle("cache"), WDBLook) {}
 
 void CNotebookWDBPanel::SetHeader(const MPQData::CWDBHeader& header)
 {

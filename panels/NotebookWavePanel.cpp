@@ -47,7 +47,7 @@ wxBEGIN_EVENT_TABLE(CNotebookWavePanel, CNotebookPanel)
 wxEND_EVENT_TABLE()
 
 CNotebookWavePanel::CNotebookWavePanel(wxWindow* parent)
-    : CNotebookPanel(parent, PT_WAVE, wxT("Wave"), 0), timer(this, ID_TIMER)
+    : CNotebookPanel(parent, PT_WAVE, KindTitle("sound"), 0), timer(this, ID_TIMER)
 {
 }
 

@@ -79,12 +79,12 @@ int Tree(const std::string& archive)
     frame->SetPrompt(&prompt);
     size_t entries = 0;
     for (const bool directory : {true, false}) {
-        frame->Tree().SetStyle(directory);
+        frame->Session().Tree().SetStyle(directory);
         const auto start = Clock::now();
         frame->LoadArchive(archive, wxT("*"));
         Settle(frame);
         std::printf("tree_%s %.4f %ld\n", directory ? "directory" : "category", Since(start), PeakKb());
-        entries = frame->Tree().RecordCount();
+        entries = frame->Session().Tree().RecordCount();
     }
     frame->SetPrompt(nullptr);
     frame->Destroy();
@@ -169,11 +169,11 @@ int Grid(const std::string& table, const std::string& defs, const std::string& s
     if (frame->Fields().Load(defs, false) != 0)
         return 1;
     const auto start = Clock::now();
-    frame->ShowDBCFile(table, table, false);
+    frame->Viewers().ShowDBCFile(table, table, false);
     Settle(frame);
     std::printf("grid_page %.4f %ld\n", Since(start), PeakKb());
 
-    auto* panel = static_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC));
+    auto* panel = static_cast<CNotebookDBCPanel*>(frame->Viewers().Book().GetPanel(PT_DBC));
     const auto saveStart = Clock::now();
     wxCommandEvent click(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
     panel->ProcessWindowEvent(click);

@@ -82,7 +82,7 @@ TEST_F(DesktopStartTest, ArchiveAndEntryFromAnEmptyFolderShowTheGridAndLeaveTheC
     frame->OpenCommandLine({archive, "DBFilesClient\\DemoItems.dbc"});
     EXPECT_EQ(prompt.messages, std::vector<std::string>());
 
-    auto* page = dynamic_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC));
+    auto* page = dynamic_cast<CNotebookDBCPanel*>(frame->Viewers().Book().GetPanel(PT_DBC));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(frame->Book()->GetSelection(), 2);
     page->SyncGrid();

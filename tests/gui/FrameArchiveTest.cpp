@@ -39,8 +39,8 @@ protected:
             wxTheApp->ProcessIdle();
         }
     }
-    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
-    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA)); }
+    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Viewers().Book().GetPanel(PT_INFO)); }
+    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Viewers().Book().GetPanel(PT_DATA)); }
 };
 
 TEST_F(FrameArchiveTest, StartsEmptyWithTheTwoPagesAndItsFixedTexts)
@@ -88,7 +88,7 @@ TEST_F(FrameArchiveTest, StartsLargeEnoughForTheInformationPageAndEveryPagesTool
 
     // Once every kind of page is there, no page's tool hides behind the arrow.
     for (int type = PT_DBC; type <= PT_WDB; ++type)
-        frame->Panels().ShowPanel(static_cast<PanelType>(type), false);
+        frame->Viewers().Book().ShowPanel(static_cast<PanelType>(type), false);
     Settle();
     wxToolBarBase* tools = frame->Book()->GetToolBar();
     EXPECT_EQ(tools->GetToolsCount(), 7u);
@@ -167,7 +167,7 @@ TEST_F(FrameArchiveTest, AFailedOpenEmptiesTheTreeAndPagesAndSaysWhy)
     EXPECT_EQ(-1, frame->LoadArchive(bad, frame->Mask()));
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open archive failed.\nnot an MPQ archive"}));
     EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
-    EXPECT_EQ(frame->Tree().RecordCount(), 0u);
+    EXPECT_EQ(frame->Session().Tree().RecordCount(), 0u);
     EXPECT_EQ(frame->CurrentItem(), 0u);
     EXPECT_FALSE(Info()->ExportEnabled());
     EXPECT_EQ(Info()->NameLabel(), wxT(""));

@@ -27,7 +27,7 @@ protected:
         FrameTest::TearDown();
     }
     wxString RootLabel() { return frame->TreeCtrl()->GetItemText(frame->TreeCtrl()->GetRootItem()); }
-    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
+    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Viewers().Book().GetPanel(PT_INFO)); }
 
     std::string data;
 };
@@ -40,10 +40,10 @@ TEST_F(FrameDataFolderTest, OpenDataFolderAsksForTheLocaleAndShowsTheMergedTreeI
     ASSERT_EQ(prompt.questions.size(), 1u);
     EXPECT_NE(prompt.questions[0].find("enUS, frFR"), std::string::npos) << prompt.questions[0];
     EXPECT_EQ(prompt.questions[0].rfind("Locale|", 0), 0u) << prompt.questions[0];
-    EXPECT_TRUE(frame->Archive().IsFolder());
+    EXPECT_TRUE(frame->Session().Archive().IsFolder());
     EXPECT_EQ(RootLabel(), wxString(data) + wxT("(3)"));   // "*.*": not the list file
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), wxT("3"));
-    EXPECT_TRUE(frame->Tree().IsDirectoryStyle());
+    EXPECT_TRUE(frame->Session().Tree().IsDirectoryStyle());
     EXPECT_TRUE(Find({wxT("Data"), wxT("Shared.txt")}).IsOk());
     EXPECT_FALSE(Find({wxT("Sound")}).IsOk());   // deleted by a patch
 
@@ -56,7 +56,7 @@ TEST_F(FrameDataFolderTest, OpenDataFolderAsksForTheLocaleAndShowsTheMergedTreeI
     frame->FilterCombo()->SetValue(wxT("data\\p*"));
     Command(CMainFrame::ID_TOOL_RELOAD);
     EXPECT_EQ(RootLabel(), wxString(data) + wxT("(1)"));
-    EXPECT_EQ(frame->Archive().ArchiveLabels().back(), "patch-10.MPQ");   // the locale asked for, kept
+    EXPECT_EQ(frame->Session().Archive().ArchiveLabels().back(), "patch-10.MPQ");   // the locale asked for, kept
 }
 
 TEST_F(FrameDataFolderTest, InformationPageTellsTheArchiveAndWhatItOverridesAndExportReadsTheWinner)

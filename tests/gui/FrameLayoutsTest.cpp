@@ -55,8 +55,8 @@ protected:
         FrameTest::TearDown();
     }
 
-    CNotebookDBCPanel* DBC() { return static_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC)); }
-    CNotebookWDBPanel* WDB() { return static_cast<CNotebookWDBPanel*>(frame->Panels().GetPanel(PT_WDB)); }
+    CNotebookDBCPanel* DBC() { return static_cast<CNotebookDBCPanel*>(frame->Viewers().Book().GetPanel(PT_DBC)); }
+    CNotebookWDBPanel* WDB() { return static_cast<CNotebookWDBPanel*>(frame->Viewers().Book().GetPanel(PT_WDB)); }
 
     void ChooseFolder(const std::string& folder)
     {

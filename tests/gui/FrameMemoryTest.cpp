@@ -95,7 +95,7 @@ TEST_F(FrameMemoryTest, OpenedArchivesAreListedUnderFileWithCtrlDigitsAndOpenFro
     EXPECT_EQ(file->FindItemByPosition(exitAt - 2)->GetId(), CMainFrame::ID_MENU_RECENT_FIRST + 1);
 
     Command(CMainFrame::ID_MENU_RECENT_FIRST + 1);
-    EXPECT_EQ(frame->Archive().ArchiveName(), work / "one.MPQ");
+    EXPECT_EQ(frame->Session().Archive().ArchiveName(), work / "one.MPQ");
     EXPECT_EQ(prompt.messages, std::vector<std::string>());
     EXPECT_EQ(frame->Recent().Places()[0].path, work / "one.MPQ") << "the one opened moves up";
 }
@@ -126,7 +126,7 @@ TEST_F(FrameMemoryTest, SizePositionSashAndTreeStyleComeBackAtTheNextStart)
     EXPECT_EQ(frame->GetPosition(), wxPoint(30, 40));
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::ID_MENU_TREE_CATEGORY));
     ASSERT_EQ(0, frame->LoadArchive(work / "one.MPQ", wxT("*")));
-    EXPECT_FALSE(frame->Tree().IsDirectoryStyle()) << "the tree is filled in the remembered style";
+    EXPECT_FALSE(frame->Session().Tree().IsDirectoryStyle()) << "the tree is filled in the remembered style";
     frame->Show();
     frame->SendSizeEvent();
     EXPECT_EQ(frame->Splitter()->GetSashPosition(), 260);
@@ -175,7 +175,7 @@ TEST_F(FrameMemoryTest, AnArchiveOrADataFolderDroppedOnTheWindowOpensAndAFolderW
     paths.Add(wxString(work / "two.MPQ"));
     paths.Add(wxString(work / "one.MPQ"));
     EXPECT_TRUE(target->OnDropFiles(10, 10, paths));
-    EXPECT_EQ(frame->Archive().ArchiveName(), work / "two.MPQ");
+    EXPECT_EQ(frame->Session().Archive().ArchiveName(), work / "two.MPQ");
     EXPECT_EQ(prompt.messages, std::vector<std::string>());
 
     fs::create_directory(work / "Empty");
@@ -188,8 +188,8 @@ TEST_F(FrameMemoryTest, AnArchiveOrADataFolderDroppedOnTheWindowOpensAndAFolderW
     ASSERT_TRUE(DataFolderFixture::Write(work / "Data"));
     target->OnDropFiles(10, 10, wxArrayString(1, wxString(work / "Data")));
     EXPECT_EQ(prompt.messages.size(), 1u);
-    EXPECT_TRUE(frame->Archive().IsFolder());
-    EXPECT_EQ(frame->Archive().ArchiveLabels().back(), "enUS/patch-enUS.MPQ");   // the first locale
+    EXPECT_TRUE(frame->Session().Archive().IsFolder());
+    EXPECT_EQ(frame->Session().Archive().ArchiveLabels().back(), "enUS/patch-enUS.MPQ");   // the first locale
     ASSERT_FALSE(frame->Recent().Places().empty());
     EXPECT_EQ(frame->Recent().Places()[0].kind, CRecentPlaces::RP_FOLDER);
 }
@@ -216,7 +216,7 @@ TEST_F(FrameMemoryTest, OpenReloadExitAndFilterHaveTheirShortcutsInTheMenus)
     // Through the menu the same commands run as through the tools.
     prompt.files.push_back(work / "one.MPQ");
     Command(CMainFrame::ID_TOOL_OPEN);
-    EXPECT_EQ(frame->Archive().ArchiveName(), work / "one.MPQ");
+    EXPECT_EQ(frame->Session().Archive().ArchiveName(), work / "one.MPQ");
 }
 
 TEST_F(FrameMemoryTest, CtrlLPutsTheCaretInTheFilterWithItsTextSelected)

@@ -28,8 +28,8 @@ protected:
         ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     }
 
-    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Panels().GetPanel(PT_INFO)); }
-    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA)); }
+    CNotebookInfoPanel* Info() { return static_cast<CNotebookInfoPanel*>(frame->Viewers().Book().GetPanel(PT_INFO)); }
+    CNotebookDataPanel* Data() { return static_cast<CNotebookDataPanel*>(frame->Viewers().Book().GetPanel(PT_DATA)); }
 
     std::string archive;
 };
@@ -133,7 +133,7 @@ TEST_F(FrameSelectionTest, AFailedExportReportsAndLeavesAnExistingFileAsItWas)
 {
     Select(Find({wxT("Dir"), wxT("small.bin")}));
     // The archive is gone when the export runs.
-    frame->Archive().Open(work / "missing.MPQ");
+    frame->Session().Archive().Open(work / "missing.MPQ");
     const std::string out = work.Write("keep.bin", "precious");
     prompt.files.push_back(out);
     frame->ExportItem(frame->CurrentItem());

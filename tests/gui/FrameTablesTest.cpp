@@ -38,8 +38,8 @@ protected:
         ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     }
 
-    CNotebookDBCPanel* DBC() { return static_cast<CNotebookDBCPanel*>(frame->Panels().GetPanel(PT_DBC)); }
-    CNotebookWDBPanel* WDB() { return static_cast<CNotebookWDBPanel*>(frame->Panels().GetPanel(PT_WDB)); }
+    CNotebookDBCPanel* DBC() { return static_cast<CNotebookDBCPanel*>(frame->Viewers().Book().GetPanel(PT_DBC)); }
+    CNotebookWDBPanel* WDB() { return static_cast<CNotebookWDBPanel*>(frame->Viewers().Book().GetPanel(PT_WDB)); }
 
     std::string LoadDefinitions(const std::vector<XmlTable_t>& tables, const std::string& name = "defs.xml")
     {

@@ -88,7 +88,7 @@ TEST_P(DemoTextureTest, IsShownAtItsSizeOrRefused)
     const wxTreeItemId item = Find(Labels(GetParam().entry));
     ASSERT_TRUE(item.IsOk());
     Activate(item);
-    auto* page = static_cast<CNotebookBLPPanel*>(frame->Panels().GetPanel(PT_BLP));
+    auto* page = static_cast<CNotebookBLPPanel*>(frame->Viewers().Book().GetPanel(PT_BLP));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->NameLabel(), wxString(GetParam().entry));
     const wxBitmap& bitmap = page->Canvas()->Bitmap();
@@ -153,7 +153,7 @@ TEST_P(DemoSoundTest, PlaysWithItsLength)
     const wxTreeItemId item = Find(Labels(GetParam().entry));
     ASSERT_TRUE(item.IsOk());
     Activate(item);
-    auto* page = static_cast<CNotebookWavePanel*>(frame->Panels().GetPanel(PT_WAVE));
+    auto* page = static_cast<CNotebookWavePanel*>(frame->Viewers().Book().GetPanel(PT_WAVE));
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->Sound(), nullptr);
     EXPECT_TRUE(page->Sound()->IsReady());
@@ -182,7 +182,7 @@ TEST_F(DemoModelTest, TheCubeExportsWithBothTextures)
     ASSERT_FALSE(MediaDemo::Archive().empty());
     ASSERT_EQ(0, frame->LoadArchive(MediaDemo::Archive(), wxT("*")));
     Activate(Find({wxT("Creature"), wxT("DemoCube"), wxT("DemoCube.m2")}));
-    auto* page = static_cast<CNotebookM2Panel*>(frame->Panels().GetPanel(PT_M2));
+    auto* page = static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(prompt.messages.empty());
 
@@ -224,7 +224,7 @@ protected:
     CNotebookM2Panel* OpenCube()
     {
         Activate(Find({wxT("Creature"), wxT("DemoCube"), wxT("DemoCube.m2")}));
-        auto* page = static_cast<CNotebookM2Panel*>(frame->Panels().GetPanel(PT_M2));
+        auto* page = static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2));
         if (page == nullptr || page->Canvas() == nullptr)
             return nullptr;
         frame->SetSize(900, 700);

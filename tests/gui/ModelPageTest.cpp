@@ -55,7 +55,7 @@ protected:
         ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     }
 
-    CNotebookM2Panel* Page() { return static_cast<CNotebookM2Panel*>(frame->Panels().GetPanel(PT_M2)); }
+    CNotebookM2Panel* Page() { return static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2)); }
 
     // Presses "To &X .." with the given answer to the save dialog.
     void ToX(const std::string& answer)
@@ -250,7 +250,7 @@ TEST_F(ModelPageTest, AfterAFailedLoadThePreviousModelIsNotExportedUnderTheNewNa
 
 TEST_F(ModelPageTest, ToXIsOffUntilAModelIsLoaded)
 {
-    frame->Panels().ShowPanel(PT_M2, true);
+    frame->Viewers().Book().ShowPanel(PT_M2, true);
     ASSERT_NE(Page(), nullptr);
     EXPECT_FALSE(Page()->ToXEnabled());
     EXPECT_FALSE(Page()->ExportAsEnabled());
@@ -357,7 +357,7 @@ TEST_P(RealModelTest, LoadsAndExportsWithTheFilesOwnCounts)
     ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
 
     Activate(Find({wxT("Real"), wxString(GetParam().model)}));
-    auto* page = static_cast<CNotebookM2Panel*>(frame->Panels().GetPanel(PT_M2));
+    auto* page = static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(prompt.messages.empty());
 

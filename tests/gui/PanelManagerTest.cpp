@@ -9,7 +9,7 @@ class PanelManagerTest : public FrameTest {};
 
 TEST_F(PanelManagerTest, PagesAreMadeOnFirstUseInThatOrderAndOnlyByShowPanel)
 {
-    CNotebookPanelManager& panels = frame->Panels();
+    CNotebookPanelManager& panels = frame->Viewers().Book();
     wxToolbook* book = frame->Book();
     EXPECT_EQ(panels.GetPanel(PT_WAVE), nullptr);
     EXPECT_EQ(book->GetPageCount(), 2u);
@@ -50,7 +50,7 @@ TEST_F(PanelManagerTest, TheCommandLineDumpEqualsThePageText)
     ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     ShowPage(1);
     Select(Find({wxT("Data"), wxT("bytes.bin")}));
-    auto* data = static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA));
+    auto* data = static_cast<CNotebookDataPanel*>(frame->Viewers().Book().GetPanel(PT_DATA));
     const ProgramResult_t cli = RunVellum({"dump", archive, "Data\\bytes.bin"});
     ASSERT_EQ(cli.exitCode, 0);
     EXPECT_EQ(wxString(cli.out.data(), wxConvISO8859_1, cli.out.size()), data->DumpText());

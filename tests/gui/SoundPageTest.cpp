@@ -487,7 +487,7 @@ protected:
         ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     }
 
-    CNotebookWavePanel* Page() { return static_cast<CNotebookWavePanel*>(frame->Panels().GetPanel(PT_WAVE)); }
+    CNotebookWavePanel* Page() { return static_cast<CNotebookWavePanel*>(frame->Viewers().Book().GetPanel(PT_WAVE)); }
 
     void OpenLoose(const std::string& path)
     {

@@ -106,7 +106,7 @@ protected:
         ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
     }
 
-    CNotebookBLPPanel* Page() { return static_cast<CNotebookBLPPanel*>(frame->Panels().GetPanel(PT_BLP)); }
+    CNotebookBLPPanel* Page() { return static_cast<CNotebookBLPPanel*>(frame->Viewers().Book().GetPanel(PT_BLP)); }
     CNotebookBLPPanel::CScrolledBitmapCanvas* Canvas() { return Page()->Canvas(); }
 
     void SaveTo()
@@ -201,7 +201,7 @@ TEST_F(TexturePageTest, SaveToWritesThePictureAfterItsCacheFileIsGone)
 
 TEST_F(TexturePageTest, BeforeAnyTextureTheMenuIsOfferedAndSavingFails)
 {
-    frame->Panels().ShowPanel(PT_BLP, true);
+    frame->Viewers().Book().ShowPanel(PT_BLP, true);
     ASSERT_NE(Page(), nullptr);
     std::unique_ptr<wxMenu> menu(CNotebookBLPPanel::CScrolledBitmapCanvas::CreateContextMenu());
     ASSERT_EQ(menu->GetMenuItemCount(), 1u);
@@ -287,12 +287,12 @@ TEST_F(TexturePageTest, ADamagedArchiveTextureFailsSilentlyAndLeavesNothingBehin
     EXPECT_EQ(Page()->NameLabel(), wxT("Textures\\Broken.blp"));
     EXPECT_FALSE(Canvas()->Bitmap().IsOk());
     EXPECT_TRUE(fs::is_empty("cache"));
-    EXPECT_EQ(frame->Archive().ArchiveName(), archive);
+    EXPECT_EQ(frame->Session().Archive().ArchiveName(), archive);
 }
 
 TEST_F(TexturePageTest, ALoadFailureAfterASuccessLeavesAnEmptyCanvas)
 {
-    CNotebookBLPPanel* page = static_cast<CNotebookBLPPanel*>(frame->Panels().ShowPanel(PT_BLP, true));
+    CNotebookBLPPanel* page = static_cast<CNotebookBLPPanel*>(frame->Viewers().Book().ShowPanel(PT_BLP, true));
     const std::string png = work / "picture.png";
     ASSERT_TRUE(wxImage(40, 30).SaveFile(png, wxBITMAP_TYPE_PNG));
     ASSERT_EQ(page->LoadImage(png), 0);
@@ -311,7 +311,7 @@ TEST_F(TexturePageTest, ALoadFailureAfterASuccessLeavesAnEmptyCanvas)
 
 TEST_F(TexturePageTest, ALargePictureScrollsPixelByPixelAndANewOneStartsAtTheTopLeft)
 {
-    CNotebookBLPPanel* page = static_cast<CNotebookBLPPanel*>(frame->Panels().ShowPanel(PT_BLP, true));
+    CNotebookBLPPanel* page = static_cast<CNotebookBLPPanel*>(frame->Viewers().Book().ShowPanel(PT_BLP, true));
     frame->SetSize(800, 600);
     frame->Show();
     const std::string large = work / "large.png";
@@ -372,7 +372,7 @@ TEST_P(RealTextureTest, IsShownAtItsNaturalSize)
     ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
 
     Activate(Find({wxT("Real"), wxString(GetParam().file)}));
-    auto* page = static_cast<CNotebookBLPPanel*>(frame->Panels().GetPanel(PT_BLP));
+    auto* page = static_cast<CNotebookBLPPanel*>(frame->Viewers().Book().GetPanel(PT_BLP));
     ASSERT_NE(page, nullptr);
     const wxBitmap& bitmap = page->Canvas()->Bitmap();
     ASSERT_TRUE(bitmap.IsOk());

@@ -155,7 +155,7 @@ TEST_F(TreeMenuTest, AnEntryExportsDumpsAndCopiesItsName)
 
     Pick(entry, CMainFrame::ID_MENU_ENTRY_DUMP);
     EXPECT_EQ(frame->Book()->GetSelection(), 1);
-    auto* data = static_cast<CNotebookDataPanel*>(frame->Panels().GetPanel(PT_DATA));
+    auto* data = static_cast<CNotebookDataPanel*>(frame->Viewers().Book().GetPanel(PT_DATA));
     EXPECT_TRUE(data->IsCurrentFile(wxT("Art\\Sub\\second.txt")));
     EXPECT_EQ(frame->CurrentItem(), CWxTreeControl::ToItem(entry));
 
