@@ -191,7 +191,8 @@ int CMainFrame::ShowModelFile(const std::string& archivePath, const std::string&
     panel->ShowFileName(WxText::ToWx(entryName));
     CMPQM2Object object;
     object.Attach(model);
-    object.archiveOrder = archiveObject.ArchivePaths();
+    if (archiveObject.IsFolder())
+        object.openView = archiveObject.EntrySource();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
 }
 
