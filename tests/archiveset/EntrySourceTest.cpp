@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -125,7 +126,8 @@ TEST(FolderEntrySourceTest, NamesThatWouldLeaveTheFolderAreRefused)
     fs::create_directories(dir / "loose");
     std::ofstream(dir / "secret.txt", std::ios::binary) << "outside";
     CFolderEntrySource source(dir / "loose");
-    for (const std::string name : {"..\\secret.txt", "../secret.txt", "sub/../../secret.txt", dir / "secret.txt"}) {
+    for (const std::string& name :
+         std::vector<std::string>{"..\\secret.txt", "../secret.txt", "sub/../../secret.txt", dir / "secret.txt"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(source.Exists(name));
         EXPECT_FALSE(source.Read(name));
