@@ -264,7 +264,8 @@ int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::stri
     panel->ShowFileName(WxText::ToWx(entryName));
     CMPQM2Object object;
     object.Attach(model);
-    object.archiveOrder = session.Archive().ArchivePaths();
+    if (session.Archive().IsFolder())
+        object.openView = session.Archive().EntrySource();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
 }
 

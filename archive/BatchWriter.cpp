@@ -4,6 +4,7 @@
 
 #include "ArchScanAdapter.h"
 #include "ArchiveReceiver.h"
+#include "LocalFolder.h"
 #include "PathGuard.h"
 #include "VellumObject.h"
 
@@ -14,13 +15,6 @@ public:
     void OnArchScanItem(const MPQData::TFileData& record, int) override { names.push_back(record.name); }
     std::vector<std::string> names;
 };
-
-bool MakeFolders(const std::filesystem::path& path)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
-}
 
 } // namespace
 
@@ -37,7 +31,7 @@ bool CBatchWriter::Run(const std::vector<std::string>& names, const std::string&
 {
     summary = Summary_t();
     summary.total = names.size();
-    if (!MakeFolders(dir))
+    if (!LocalFolder::Make(dir))
         return false;
     Observer silent;
     Observer& told = observer ? *observer : silent;
@@ -55,7 +49,7 @@ bool CBatchWriter::Run(const std::vector<std::string>& names, const std::string&
         }
         const std::filesystem::path target = std::filesystem::path(dir) / (relative + suffix);
         std::string why;
-        if (!MakeFolders(target.parent_path()))
+        if (!LocalFolder::Make(target.parent_path().string()))
             why = "cannot create the directory for it";
         else
             why = make(name, target.string());

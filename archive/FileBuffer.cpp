@@ -69,7 +69,7 @@ int64_t CFileBuffer::Tell()
     return static_cast<int64_t>(stream.tellg());
 }
 
-int CFileBuffer::ReadRaw(void* bytes, size_t count)
+int CFileBuffer::ReadBytes(void* bytes, size_t count)
 {
     if (!stream.good())
         return -1;

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "LittleEndianReads.h"
+
 // Binary little-endian reader over a local file. A failed read or seek leaves
 // the reader failed until it is opened again; the format code relies on that
 // and tests the state only where it stops.
-class CFileBuffer {
+class CFileBuffer : public TLittleEndianReads<CFileBuffer> {
 public:
     CFileBuffer();
     virtual ~CFileBuffer();
@@ -21,15 +23,9 @@ public:
     int SeekCur(int offset);
     bool IsGood() const;
 
-    int Read(int32_t& value) { return ReadRaw(&value, 4); }
-    int Read(uint32_t& value) { return ReadRaw(&value, 4); }
-    int Read(float& value) { return ReadRaw(&value, 4); }
-    int Read(int16_t& value) { return ReadRaw(&value, 2); }
-    int Read(uint16_t& value) { return ReadRaw(&value, 2); }
-    int Read(int8_t& value) { return ReadRaw(&value, 1); }
-    int Read(uint8_t& value) { return ReadRaw(&value, 1); }
-    int Read(char& value) { return ReadRaw(&value, 1); }
-    int Read(void* bytes, int count) { return count < 0 ? Fail() : ReadRaw(bytes, static_cast<size_t>(count)); }
+    using TLittleEndianReads::Read;
+    int Read(char& value) { return ReadBytes(&value, 1); }
+    int Read(void* bytes, int count) { return count < 0 ? Fail() : ReadBytes(bytes, static_cast<size_t>(count)); }
 
     int ReadCString(std::string& text);
 
@@ -39,7 +35,8 @@ public:
     int64_t Tell();
 
 private:
-    int ReadRaw(void* bytes, size_t count);
+    friend class TLittleEndianReads<CFileBuffer>;
+    int ReadBytes(void* bytes, size_t count);
     int Fail();
 
     std::string name;

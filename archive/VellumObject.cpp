@@ -1,4 +1,7 @@
 #include "VellumObject.h"
+
+#include "ArchiveEntrySource.h"
+#include "MergedEntrySource.h"
 #include "ArchScanAdapter.h"
 #include "FileReadAdapter.h"
 #include "ArchiveSet.h"
@@ -106,7 +109,7 @@ int CVellumObject::Open(const std::string& path, const OpenOptions_t& options)
     openError.clear();
     std::error_code code;
     if (std::filesystem::is_directory(path, code)) {
-        auto folder = std::make_unique<CArchiveSet>();
+        auto folder = std::make_shared<CArchiveSet>();
         if (!folder->Open(path, {options.locale, options.listFiles})) {
             openError = folder->Error();
             return -1;
@@ -471,4 +474,13 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
     }
     SFileCloseFile(file);
     return result;
+}
+
+std::shared_ptr<CEntrySource> CVellumObject::EntrySource() const
+{
+    if (!IsOpen())
+        return nullptr;
+    if (set)
+        return std::make_shared<CMergedEntrySource>(std::shared_ptr<const CArchiveSet>(set), archiveName);
+    return std::make_shared<CArchiveEntrySource>(archiveName);
 }

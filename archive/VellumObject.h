@@ -7,6 +7,7 @@
 class CArchScanAdapter;
 class CArchiveSet;
 class CCheckedArchive;
+class CEntrySource;
 class CFileReadAdapter;
 
 // Holds at most one open MPQ archive, or the archives of a game client's
@@ -72,6 +73,12 @@ public:
     // receivers that make room first; 0 when no archive is open.
     size_t EntryCountHint() const;
 
+    // The open view's entries by name, for the format readers: a data
+    // folder's merged view (which stays readable through the source after
+    // this object closes or opens another) or the archive (opened anew by
+    // the source). Null when nothing is open.
+    std::shared_ptr<CEntrySource> EntrySource() const;
+
     // Reads a whole entry into memory; refuses entries above maxSize bytes.
     int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;
 
@@ -88,5 +95,5 @@ private:
     std::string archiveName;
     std::string openError;
     std::unique_ptr<CCheckedArchive> archive;
-    std::unique_ptr<CArchiveSet> set;
+    std::shared_ptr<CArchiveSet> set;   // shared with the entry sources handed out
 };

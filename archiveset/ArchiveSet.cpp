@@ -70,8 +70,17 @@ bool CArchiveSet::Open(const std::string& dir, const Options_t& options)
             return false;
         }
     }
-    if (!CLoadOrder::Find(dir, options.locale, order, error))
+    std::vector<LoadOrderArchive_t> found;
+    if (!CLoadOrder::Find(dir, options.locale, found, error))
         return false;
+    return OpenArchives(std::move(found), options);
+}
+
+bool CArchiveSet::OpenArchives(std::vector<LoadOrderArchive_t> archivesInOrder, const Options_t& options)
+{
+    Close();
+    error.clear();
+    order = std::move(archivesInOrder);
     for (const LoadOrderArchive_t& place : order) {
         auto archive = std::make_unique<CCheckedArchive>();
         if (!archive->Open(place.path, true)) {

@@ -40,6 +40,9 @@ public:
     // reason in Error() when the folder, an archive or a list file cannot be
     // read; nothing stays open then.
     bool Open(const std::string& dir, const Options_t& options);
+    // As Open, over archives given in load order (lowest priority first)
+    // instead of a folder's; the locale of options plays no part.
+    bool OpenArchives(std::vector<LoadOrderArchive_t> archivesInOrder, const Options_t& options);
     const std::string& Error() const { return error; }
     void Close();
 

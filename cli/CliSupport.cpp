@@ -1,5 +1,7 @@
 #include "CliSupport.h"
 
+#include "ModelObject.h"
+#include "ModelStrings.h"
 #include "VellumObject.h"
 
 #include <iconv.h>
@@ -49,6 +51,21 @@ int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& pa
     if (archive.OpenError().rfind("cannot read list file", 0) == 0)
         return Fail(archive.OpenError());
     return Fail("cannot open archive " + path);
+}
+
+int PrepareModels(CModelObject& models, const std::string& dataDir, const std::string& archivePath,
+                  bool openArchive, const CArgs& parsed, CVellumObject& archive)
+{
+    std::error_code code;
+    if (openArchive || std::filesystem::is_directory(archivePath, code)) {
+        if (const int failed = OpenArchive(archive, archivePath, parsed))
+            return failed;
+    }
+    if (archive.IsFolder())
+        return models.UseSource(archive.EntrySource()) == 0 ? 0 : Fail("cannot read " + archivePath);
+    if (models.Init(Figurant::Widen(dataDir), true) != 0)
+        return Fail("cannot list data directory " + dataDir);
+    return 0;
 }
 
 int Help(const CliCommand_t& command)
@@ -130,13 +147,6 @@ void CProgress::Finish()
     finished = true;
 }
 
-bool MakeDirectories(const std::string& path)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
-}
-
 // Through the C library's converter: the program runs in the "C" locale,
 // where the locale's own conversion would refuse everything above 127.
 bool WideFromUTF8(const std::string& path, std::wstring& wide)
@@ -158,15 +168,6 @@ bool WideFromUTF8(const std::string& path, std::wstring& wide)
         return false;
     wide.assign(out.data(), reinterpret_cast<wchar_t*>(to));
     return true;
-}
-
-std::wstring Wide(const std::string& text)
-{
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (char byte : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
-    return wide;
 }
 
 } // namespace Cli

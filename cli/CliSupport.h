@@ -5,6 +5,7 @@
 
 #include "CliCommand.h"
 
+class CModelObject;
 class CVellumObject;
 
 namespace Cli {
@@ -47,6 +48,15 @@ std::vector<std::string> WithArchiveOptions(std::vector<std::string> valueOption
 // options; 0, or 1 after the error line.
 int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& parsed);
 
+// Readies models to read from archivePath, as every command that reads
+// models does: a data folder opens into archive (with the archive options)
+// and the models, their skins and textures come from its merged view;
+// otherwise the model library searches the archives under dataDir itself
+// (the named archive first), and archive is opened only with openArchive
+// (for a batch's listing). 0, or 1 after the error line.
+int PrepareModels(CModelObject& models, const std::string& dataDir, const std::string& archivePath,
+                  bool openArchive, const CArgs& parsed, CVellumObject& archive);
+
 // A progress bar on stderr, drawn only when stderr is a terminal.
 class CProgress {
 public:
@@ -63,15 +73,8 @@ private:
     int lastPercent = -1;
 };
 
-// Makes a directory and its parents; false when it cannot be made.
-bool MakeDirectories(const std::string& path);
-
 // A local path (UTF-8 bytes) as the wide string the model library takes;
 // false when the bytes are not UTF-8.
 bool WideFromUTF8(const std::string& path, std::wstring& wide);
-
-// An archive or model name as the model library takes it: one code unit per
-// byte (its archive layer hands the bytes back unchanged).
-std::wstring Wide(const std::string& text);
 
 } // namespace Cli

@@ -3,9 +3,9 @@
 
 #include "EntryBatch.h"
 #include "ModelObject.h"
+#include "ModelStrings.h"
 #include "VellumObject.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,21 +45,6 @@ std::string Plural(unsigned count, const char* one, const char* many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The archives the model library searches: a data folder's in load order,
-// otherwise those under dataDir.
-int FindArchives(CModelObject& exporter, const std::string& dataDir, const CVellumObject& archive)
-{
-    if (archive.IsFolder()) {
-        std::vector<std::wstring> ordered;
-        for (const std::string& path : archive.ArchivePaths())
-            ordered.push_back(Cli::Wide(path));
-        return exporter.InitOrdered(ordered) == 0 ? 0 : Cli::Fail("no archive in " + archive.ArchiveName());
-    }
-    if (exporter.Init(Cli::Wide(dataDir), true) != 0)
-        return Cli::Fail("cannot list data directory " + dataDir);
-    return 0;
-}
-
 int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
               const std::string& out, const Cli::CArgs& parsed)
 {
@@ -67,17 +52,10 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
     if (!Cli::WideFromUTF8(out, outPath))
         return Cli::Fail("cannot write " + out + ": the path is not UTF-8");
     CModelObject exporter;
-    std::error_code code;
-    if (std::filesystem::is_directory(archive, code)) {
-        CVellumObject folder;
-        if (const int failed = Cli::OpenArchive(folder, archive, parsed))
-            return failed;
-        if (const int failed = FindArchives(exporter, dataDir, folder))
-            return failed;
-    } else if (exporter.Init(Cli::Wide(dataDir), true) != 0) {
-        return Cli::Fail("cannot list data directory " + dataDir);
-    }
-    if (exporter.LoadModel(Cli::Wide(archive), Cli::Wide(model)) != 0)
+    CVellumObject folder;
+    if (const int failed = Cli::PrepareModels(exporter, dataDir, archive, false, parsed, folder))
+        return failed;
+    if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
         return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
@@ -90,10 +68,8 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
               const std::string& mask, const std::string& extension, const Cli::CArgs& parsed)
 {
     CVellumObject archive;
-    if (const int failed = Cli::OpenArchive(archive, archivePath, parsed))
-        return failed;
     CModelObject exporter;
-    if (const int failed = FindArchives(exporter, dataDir, archive))
+    if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
         return failed;
 
     unsigned animations = 0, inAnimFiles = 0, texturesMissing = 0;
@@ -106,7 +82,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
         std::wstring outPath;
         if (!Cli::WideFromUTF8(path, outPath))
             return std::string("the name is not UTF-8");
-        if (exporter.LoadModel(Cli::Wide(archivePath), Cli::Wide(entry)) != 0)
+        if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
@@ -140,14 +116,14 @@ int Run(const std::vector<std::string>& args)
         std::string extension = formats.empty() ? "glb" : formats[0];
         if (!extension.empty() && extension[0] == '.')
             extension.erase(0, 1);
-        if (!CModelObject::IsExportFormat(Cli::Wide("model." + extension)))
+        if (!CModelObject::IsExportFormat(Figurant::Widen("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
                          positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);
-    if (!CModelObject::IsExportFormat(Cli::Wide(positional[3])))
+    if (!CModelObject::IsExportFormat(Figurant::Widen(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
     return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed);
 }

@@ -4,6 +4,7 @@
 #include "BLP2PNGObject.h"
 #include "EntryBatch.h"
 #include "ModelObject.h"
+#include "ModelStrings.h"
 #include "RenderModel.h"
 #include "ThumbnailRenderer.h"
 #include "VellumObject.h"
@@ -34,8 +35,13 @@ const char* const Usage =
     "goes on.\n"
     "A texture missing from ARCHIVE is looked for in the archives under\n"
     "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
-    "holds leaves its part plain grey. No window or display is needed: where\n"
-    "the machine has no GPU, Mesa's software rasteriser draws.\n";
+    "holds leaves its part plain grey.\n"
+    "When ARCHIVE is a data folder, its archives are read as one merged view\n"
+    "(--locale L picks the locale folder): the model, its skin and each\n"
+    "texture come from the last archive in load order that holds them, and\n"
+    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n"
+    "No window or display is needed: where the machine has no GPU, Mesa's\n"
+    "software rasteriser draws.\n";
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -83,7 +89,7 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, {"--size", "--yaw", "--pitch"});
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -107,8 +113,9 @@ int Run(const std::vector<std::string>& args)
     const std::string& dataDir = positional[0];
     const std::string& archivePath = positional[1];
     CModelObject models;
-    if (models.Init(Cli::Wide(dataDir), true) != 0)
-        return Cli::Fail("cannot list data directory " + dataDir);
+    CVellumObject archive;
+    if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, all, parsed, archive))
+        return failed;
     CThumbnailRenderer thumbnails;
     std::string error;
     if (!thumbnails.Start(error))
@@ -116,16 +123,13 @@ int Run(const std::vector<std::string>& args)
 
     if (!all) {
         const std::string& model = positional[2];
-        if (models.LoadModel(Cli::Wide(archivePath), Cli::Wide(model)) != 0)
+        if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(model)) != 0)
             return Cli::Fail("cannot load model " + model + " and its skin from " + archivePath);
         unsigned texturesMissing = 0;
         const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
         return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
     }
 
-    CVellumObject archive;
-    if (archive.Open(archivePath) != 0)
-        return Cli::Fail("cannot open archive " + archivePath);
     unsigned texturesMissing = 0;
     Cli::EntryBatch_t batch;
     batch.pastVerb = "rendered";
@@ -133,7 +137,7 @@ int Run(const std::vector<std::string>& args)
     batch.noun = "models";
     batch.suffix = ".png";
     batch.make = [&](const std::string& entry, const std::string& path) {
-        if (models.LoadModel(Cli::Wide(archivePath), Cli::Wide(entry)) != 0)
+        if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
         return Draw(models, thumbnails, path, view, texturesMissing);
     };

@@ -8,6 +8,7 @@
 #include "PathGuard.h"
 #include "ProgramFolders.h"
 #include "RecordingPrompt.h"
+#include "ScratchFolder.h"
 #include "TableFile.h"
 #include "VellumObject.h"
 
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -55,27 +55,6 @@ bool IsFile(const std::string& path)
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
-
-// A private folder for the extracted entry, removed with everything in it.
-class CScratchDir {
-public:
-    CScratchDir()
-    {
-        std::error_code ec;
-        std::string pattern = (std::filesystem::temp_directory_path(ec) / "vellum-table-XXXXXX").string();
-        if (ec)
-            pattern = "/tmp/vellum-table-XXXXXX";
-        if (::mkdtemp(&pattern[0]) != nullptr)
-            path = pattern;
-    }
-    ~CScratchDir()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    std::string path;
-};
 
 int Run(const std::vector<std::string>& args)
 {
@@ -138,7 +117,7 @@ int Run(const std::vector<std::string>& args)
             return Cli::Fail("Load DBC configuration file failed. (" + defs + ")");
 
     const char* const parseFailed = kind == TableFile::TF_DBC ? "Parse DBC file failed." : "Parse WDB file failed.";
-    CScratchDir scratch;
+    const CScratchFolder scratch("vellum-table");
     std::string localPath = name;
     if (fromArchive) {
         const std::string plain = PathGuard::PlainName(name);
@@ -147,9 +126,9 @@ int Run(const std::vector<std::string>& args)
         CVellumObject archive;
         if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
             return failed;
-        if (scratch.path.empty())
+        if (!scratch.IsMade())
             return Cli::Fail("cannot create a temporary folder");
-        localPath = scratch.path + "/" + plain;
+        localPath = scratch / plain;
         if (archive.ExtractFile(name, localPath) != 0)
             return Cli::Fail("Extract data failed.");
     } else if (!IsFile(localPath)) {

@@ -1,5 +1,7 @@
 #include "EntryBatch.h"
 
+#include "LocalFolder.h"
+
 #include "BatchWriter.h"
 #include "CliSupport.h"
 
@@ -37,7 +39,7 @@ private:
 
 int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::string& mask, const EntryBatch_t& batch)
 {
-    if (!MakeDirectories(dir))
+    if (!LocalFolder::Make(dir))
         return Fail("cannot create directory " + dir);
     const std::vector<std::string> names = CBatchWriter::ListedNames(archive, mask);
     CPrintingObserver observer(names.size(), dir, batch.verb);

@@ -11,6 +11,6 @@ int CMPQM2Object::ShowModel(const std::string& archivePath, const std::string& f
 {
     if (panel == nullptr)
         return -1;
-    panel->SetArchiveOrder(archiveOrder);
+    panel->SetEntrySource(openView);
     return panel->OpenModel(archivePath, fileName, dataDirectory, flagA, flagB);
 }

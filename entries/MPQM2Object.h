@@ -1,9 +1,10 @@
 #pragma once
 #include "MPQFileObject.h"
 
+#include <memory>
 #include <string>
-#include <vector>
 
+class CEntrySource;
 class CModelSink;
 
 // Hands a model's archive location to the model page; opens and deletes nothing.
@@ -16,7 +17,7 @@ public:
     virtual int ShowModel(const std::string& archivePath, const std::string& fileName,
                           const std::string& dataDirectory, bool flagA, bool flagB);
 
-    // A data folder's archives in load order (see CModelSink).
-    std::vector<std::string> archiveOrder;
+    // An open data folder's merged view (see CModelSink).
+    std::shared_ptr<CEntrySource> openView;
     CModelSink* panel = nullptr;
 };

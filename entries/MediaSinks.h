@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,16 @@ public:
     virtual int LoadSound(const std::string& path, bool deleteOnClose) = 0;
 };
 
+class CEntrySource;
+
 class CModelSink {
 public:
     virtual ~CModelSink() = default;
     // Loads the model through the model library; 0 on success.
     virtual int OpenModel(const std::string& archivePath, const std::string& modelName,
                           const std::string& dataDir, bool flagA, bool flagB) = 0;
-    // The archives of an open data folder in load order, for the model and
-    // its textures to be read as the merged view reads them; empty for a
-    // single archive (the model library then searches dataDir itself).
-    virtual void SetArchiveOrder(const std::vector<std::string>& archives) {}
+    // The open data folder's merged view, for the model and its textures to
+    // be read from it; null for a single archive (the model library then
+    // searches dataDir itself).
+    virtual void SetEntrySource(std::shared_ptr<CEntrySource> source) {}
 };

@@ -141,8 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         channels += animation.channels.size();
     if (channels <= 64) {
         static const std::string glbPath = Scratch() / "model.glb";
-        std::string error;
-        FUZZ_REQUIRE(CGltfWriter::Write(scene, glbPath, true, error) == 0);
+        FUZZ_REQUIRE(CGltfWriter::Write(scene, glbPath, true).IsOk());
     }
     return 0;
 }

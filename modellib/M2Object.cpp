@@ -1,6 +1,7 @@
 #include "M2Object.h"
 
-#include "MPQFileWrapper.h"
+#include "ArchiveEntrySource.h"
+#include "MemoryReader.h"
 
 CM2Object::CM2Object() = default;
 CM2Object::~CM2Object() = default;
@@ -9,10 +10,13 @@ CM2Object& CM2Object::operator=(const CM2Object&) = default;
 
 int CM2Object::Load(const std::string& archive, const std::string& file)
 {
-    CMPQFileWrapper in;
-    if (in.Open(archive, file) != 0)
-        return -1;
-    return Read(in);
+    CArchiveEntrySource source(archive);
+    return Load(source, file) ? 0 : -1;
+}
+
+CStatus CM2Object::Load(CEntrySource& source, const std::string& name)
+{
+    return CMemoryReader::Parse(source, name, *this);
 }
 
 void CM2Object::Clear()

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "MemoryReader.h"
 #include "ModelReader.h"
 
-class CCheckedArchive;
-
 // One file inside one MPQ archive, opened read-only, with the typed reads of
-// CModelReader. Owns its archive handle: nothing is shared between wrappers.
-// Reads go through a small read-ahead window, since the parsers read a few
-// bytes at a time.
+// CModelReader. Owns what it opened: nothing is shared between wrappers.
+// The entry is read whole when opened (through CArchiveEntrySource) and the
+// reads served from memory, since the parsers read a few bytes at a time.
 class CMPQFileWrapper : public CModelReader {
 public:
     CMPQFileWrapper();
@@ -19,7 +18,8 @@ public:
     CMPQFileWrapper(const CMPQFileWrapper&) = delete;
     CMPQFileWrapper& operator=(const CMPQFileWrapper&) = delete;
 
-    // 0; -1 when the archive cannot be opened; -11 when the file is not in it.
+    // 0; -1 when the archive cannot be opened or the file read; -11 when
+    // the file is not in it.
     int Open(const std::string& archive, const std::string& file);
     void Close();
 
@@ -27,20 +27,12 @@ public:
     int GetSize(uint32_t& size) override;
     int Read(void* buffer, uint32_t length) override;
     using CModelReader::Read;
-    // As Read, but a failure gives the archive library's error code (> 0).
+    // As Read, but a failure gives a positive error number (ENODATA: the
+    // file ended first).
     int ReadRaw(void* buffer, uint32_t length);
 
 private:
-    bool FillWindow();
-
     std::string archiveName;
     std::string fileName;
-    std::unique_ptr<CCheckedArchive> archiveHandle;
-    void* fileHandle = nullptr;
-
-    uint32_t position = 0;
-    std::vector<unsigned char> window;
-    uint32_t windowStart = 0;
-    uint32_t windowLength = 0;
-    unsigned int lastError = 0;
+    std::unique_ptr<CMemoryReader> contents;   // null while closed
 };

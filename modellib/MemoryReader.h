@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "EntrySource.h"
 #include "ModelReader.h"
 
 // Reader over bytes held in memory (tests, fuzzing, files read whole).
@@ -16,6 +19,20 @@ public:
     using CModelReader::Read;
 
     uint32_t Tell() const { return position; }
+
+    // Reads the entry name of source whole and has parsed read it (its
+    // Read(CModelReader&)); why not when the entry cannot be had, parsed
+    // then unchanged.
+    template <class Parsed>
+    static CStatus Parse(CEntrySource& source, const std::string& name, Parsed& parsed)
+    {
+        TResult<CEntrySource::Bytes_t> bytes = source.Read(name);
+        if (!bytes)
+            return CStatus::Fail(bytes.Error());
+        CMemoryReader in(std::move(bytes.Value()));
+        parsed.Read(in);
+        return CStatus::Ok();
+    }
 
 private:
     std::vector<unsigned char> data;

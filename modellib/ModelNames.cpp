@@ -1,5 +1,7 @@
 #include "ModelNames.h"
 
+#include "ModelStrings.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -28,20 +30,12 @@ std::string PlainName(const std::string& storedName)
 
 std::string Narrow(const std::wstring& text)
 {
-    std::string narrow;
-    narrow.reserve(text.size());
-    for (wchar_t unit : text)
-        narrow.push_back(static_cast<char>(static_cast<unsigned char>(static_cast<unsigned long>(unit) & 0xFF)));
-    return narrow;
+    return Figurant::Narrow(text);
 }
 
 std::wstring Widen(const std::string& text)
 {
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (char byte : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
-    return wide;
+    return Figurant::Widen(text);
 }
 
 bool SkinName(const std::wstring& model, std::wstring& skin)

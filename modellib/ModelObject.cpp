@@ -1,14 +1,17 @@
 #include "ModelObject.h"
 
+#include "ArchiveEntrySource.h"
 #include "ArchiveFolder.h"
-#include "ArchiveOrder.h"
+#include "ArchiveSet.h"
 #include "BLPFileObject.h"
 #include "ExportFormat.h"
 #include "GeometryBuilder.h"
 #include "M2Object.h"
+#include "MergedEntrySource.h"
 #include "SceneExporter.h"
 #include "ModelNames.h"
 #include "SkinObject.h"
+#include "TextureConverter.h"
 #include "XFileObject.h"
 
 #include <algorithm>
@@ -18,6 +21,22 @@
 
 using ModelNames::Narrow;
 using ModelNames::Widen;
+
+namespace {
+
+// A texture's stored bytes from source converted into out, a PNG file's
+// path or PNG bytes; 0, or -1 when the source or the converter fails.
+template <class Out>
+int ConvertTexture(CEntrySource& source, const std::string& name, Out& out)
+{
+    TResult<CEntrySource::Bytes_t> bytes = CBLPFileObject::Read(source, name);
+    if (!bytes)
+        return -1;
+    const CEntrySource::Bytes_t& blp = bytes.Value();
+    return CTextureConverter().Convert(blp.data(), static_cast<uint32_t>(blp.size()), out) == 0 ? 0 : -1;
+}
+
+} // namespace
 
 struct CModelObject::Loaded_t {
     CM2Object m2;
@@ -30,7 +49,7 @@ CModelObject::~CModelObject() = default;
 CModelObject::CModelObject(const CModelObject& other)
     : archivePath(other.archivePath), modelName(other.modelName), loaded(std::make_unique<Loaded_t>(*other.loaded)),
       searchAllArchives(other.searchAllArchives), archives(other.archives), report(other.report),
-      folderScan(other.folderScan), order(other.order)
+      folderScan(other.folderScan), source(other.source)
 {
 }
 
@@ -44,7 +63,7 @@ CModelObject& CModelObject::operator=(const CModelObject& other)
         archives = other.archives;
         report = other.report;
         folderScan = other.folderScan;
-        order = other.order;
+        source = other.source;
     }
     return *this;
 }
@@ -53,7 +72,7 @@ int CModelObject::Init(const std::wstring& dataDir, bool searchAll)
 {
     try {
         archives.clear();
-        order.reset();
+        source.reset();
         searchAllArchives = searchAll;
         return ScanMPQPath(dataDir);
     } catch (...) {
@@ -67,17 +86,29 @@ int CModelObject::InitOrdered(const std::vector<std::wstring>& archivesInLoadOrd
         archives.clear();
         folderScan.reset();
         searchAllArchives = false;
-        order.reset();
+        source.reset();
         if (archivesInLoadOrder.empty())
             return -1;
-        std::vector<std::string> paths;
+        std::vector<LoadOrderArchive_t> order;
         for (const std::wstring& archive : archivesInLoadOrder)
-            paths.push_back(Narrow(archive));
-        order = std::make_shared<CArchiveOrder>(std::move(paths));
+            order.push_back({Narrow(archive), Narrow(archive)});
+        auto set = std::make_shared<CArchiveSet>();
+        if (!set->OpenArchives(std::move(order), CArchiveSet::Options_t()))
+            return -1;
+        source = std::make_shared<CMergedEntrySource>(std::move(set), "the archives");
         return 0;
     } catch (...) {
         return -1;
     }
+}
+
+int CModelObject::UseSource(std::shared_ptr<CEntrySource> given)
+{
+    archives.clear();
+    folderScan.reset();
+    searchAllArchives = false;
+    source = std::move(given);
+    return source ? 0 : -1;
 }
 
 // The archives of the folder's last scan while no folder of it changed;
@@ -117,30 +148,18 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
     }
 }
 
-namespace {
-
-// Names as a data folder's archives hash them: "/" is "\\" there, but not
-// to the archive library's lookup.
-std::string Backslashed(std::string name)
-{
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
-}
-
-} // namespace
-
 int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
 {
-    const std::string name = order ? Backslashed(Narrow(model)) : Narrow(model);
-    const std::string from = order ? order->Winner(name) : Narrow(archive);
-    return from.empty() ? -1 : loaded->m2.Load(from, name);
+    if (source)
+        return loaded->m2.Load(*source, Narrow(model)) ? 0 : -1;
+    return loaded->m2.Load(Narrow(archive), Narrow(model));
 }
 
 int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
 {
-    const std::string name = order ? Backslashed(Narrow(skinName)) : Narrow(skinName);
-    const std::string from = order ? order->Winner(name) : Narrow(archive);
-    return from.empty() ? -1 : loaded->skin.Load(from, name);
+    if (source)
+        return loaded->skin.Load(*source, Narrow(skinName)) ? 0 : -1;
+    return loaded->skin.Load(Narrow(archive), Narrow(skinName));
 }
 
 // Each texture is written under the very name the .x file gives it, in the
@@ -198,7 +217,11 @@ int CModelObject::ToFile(const std::wstring& path)
         const auto fetch = [this](const std::string& texture, const std::string& pngPath) {
             return ExtractTexture(texture, pngPath) == 0;
         };
-        return CSceneExporter::Export(std::move(geometry), kind, local, fetch, report);
+        const auto fetchPng = [this](const std::string& texture, std::vector<unsigned char>& png) {
+            return FromArchives(archivePath, texture,
+                                [&](CEntrySource& from) { return ConvertTexture(from, texture, png); }) == 0;
+        };
+        return CSceneExporter::Export(std::move(geometry), kind, local, fetch, fetchPng, report);
     } catch (const std::exception& e) {
         report.error = e.what();
         return -1;
@@ -234,18 +257,22 @@ int CModelObject::ExtractTexture(const std::string& blpName, const std::string& 
 
 int CModelObject::ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath)
 {
-    const std::string name = order ? Backslashed(Narrow(blpName)) : Narrow(blpName);
+    const std::string name = Narrow(blpName);
     const std::string png = Narrow(pngPath);
-    CBLPFileObject texture;
-    return FromArchives(archive, name, [&](const std::string& from) { return texture.Extract(from, name, png); });
+    return FromArchives(archive, name, [&](CEntrySource& from) { return ConvertTexture(from, name, png); });
 }
 
 int CModelObject::ReadTexture(const std::string& storedName, std::vector<unsigned char>& bytes)
 {
     try {
-        const std::string name = order ? Backslashed(storedName) : storedName;
-        return FromArchives(archivePath, name,
-                            [&](const std::string& from) { return CBLPFileObject::Read(from, name, bytes); });
+        bytes.clear();
+        return FromArchives(archivePath, storedName, [&](CEntrySource& from) {
+            TResult<CEntrySource::Bytes_t> read = CBLPFileObject::Read(from, storedName);
+            if (!read)
+                return -1;
+            bytes = std::move(read.Value());
+            return 0;
+        });
     } catch (...) {
         bytes.clear();
         return -1;
@@ -253,17 +280,19 @@ int CModelObject::ReadTexture(const std::string& storedName, std::vector<unsigne
 }
 
 int CModelObject::FromArchives(const std::wstring& archive, const std::string& name,
-                               const std::function<int(const std::string&)>& attempt)
+                               const std::function<int(CEntrySource&)>& attempt)
 {
-    if (order) {
-        const std::string from = order->Winner(name);
-        return from.empty() ? -1 : attempt(from);
-    }
-    int result = attempt(Narrow(archive));
+    if (source)
+        return attempt(*source);
+    const auto from = [&](const std::wstring& path) {
+        CArchiveEntrySource opened(Narrow(path));
+        return attempt(opened);
+    };
+    int result = from(archive);
     if (result == 0 || !searchAllArchives)
         return result;
     for (size_t i = 0; i < archives.size(); ++i) {
-        result = attempt(Narrow(archives[i]));
+        result = from(archives[i]);
         if (result == 0) {
             // The next texture tries this archive right after the model's own.
             if (i != 0)

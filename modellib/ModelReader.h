@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "LittleEndianReads.h"
 #include "ModelTypes.h"
 
 // Typed little-endian reads and absolute positioning over one model or skin
 // file; the parsers read through it so that any byte source can feed them.
 // Results: 0, -12 (positioning or size refused), -13 (short read).
-class CModelReader {
+class CModelReader : public TLittleEndianReads<CModelReader> {
 public:
     virtual ~CModelReader();
 
@@ -20,13 +21,7 @@ public:
     virtual int Read(void* buffer, uint32_t length) = 0;
 
     // A failed typed read leaves value unchanged.
-    int Read(float& value) { return ReadValue(value); }
-    int Read(int32_t& value) { return ReadValue(value); }
-    int Read(uint32_t& value) { return ReadValue(value); }
-    int Read(int16_t& value) { return ReadValue(value); }
-    int Read(uint16_t& value) { return ReadValue(value); }
-    int Read(int8_t& value) { return ReadValue(value); }
-    int Read(uint8_t& value) { return ReadValue(value); }
+    using TLittleEndianReads::Read;
     // Components stop at the first failed read.
     int Read(vec3d& value);
     int Read(vec2d& value);
@@ -45,13 +40,6 @@ public:
     int ReadString(std::string& text);
 
 private:
-    template <typename T>
-    int ReadValue(T& value)
-    {
-        unsigned char bytes[sizeof(T)];
-        const int result = Read(bytes, sizeof(T));
-        if (result == 0)
-            std::memcpy(&value, bytes, sizeof(T));
-        return result;
-    }
+    friend class TLittleEndianReads<CModelReader>;
+    int ReadBytes(void* buffer, size_t length) { return Read(buffer, static_cast<uint32_t>(length)); }
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "ExportScene.h"
+#include "Scene.h"
 #include "ModelGeometry.h"
 
 // Lays a model out for the interchange formats. Axes: a model position

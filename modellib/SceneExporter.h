@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ExportFormat.h"
 #include "ModelGeometry.h"
@@ -16,8 +17,11 @@ public:
     // Writes the texture of that stored name as a PNG file at pngPath
     // (a local UTF-8 path); false when no archive yields it.
     using FetchTexture_t = std::function<bool(const std::string& textureName, const std::string& pngPath)>;
+    // The texture of that stored name as PNG bytes, for a binary glTF to
+    // embed; false when no archive yields it.
+    using FetchPng_t = std::function<bool(const std::string& textureName, std::vector<unsigned char>& png)>;
 
     // 0, or -1 with report.error saying why.
     static int Export(Geometry::Model_t model, ExportFormat::Kind kind, const std::string& path,
-                      const FetchTexture_t& fetch, CModelObject::ExportReport_t& report);
+                      const FetchTexture_t& fetch, const FetchPng_t& fetchPng, CModelObject::ExportReport_t& report);
 };

@@ -1,6 +1,7 @@
 #include "SkinObject.h"
 
-#include "MPQFileWrapper.h"
+#include "ArchiveEntrySource.h"
+#include "MemoryReader.h"
 
 CSkinObject::CSkinObject() = default;
 CSkinObject::~CSkinObject() = default;
@@ -9,10 +10,13 @@ CSkinObject& CSkinObject::operator=(const CSkinObject&) = default;
 
 int CSkinObject::Load(const std::string& archive, const std::string& file)
 {
-    CMPQFileWrapper in;
-    if (in.Open(archive, file) != 0)
-        return -1;
-    return Read(in);
+    CArchiveEntrySource source(archive);
+    return Load(source, file) ? 0 : -1;
+}
+
+CStatus CSkinObject::Load(CEntrySource& source, const std::string& name)
+{
+    return CMemoryReader::Parse(source, name, *this);
 }
 
 void CSkinObject::Clear()

@@ -1,4 +1,5 @@
 #pragma once
+#include "EntrySource.h"
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
 
     // 0; -1 when the archive or the file cannot be opened (contents unchanged).
     int Load(const std::string& archive, const std::string& file);
+    // Replaces the contents with the entry name of source; when it cannot
+    // be read, says why and leaves the contents unchanged.
+    CStatus Load(CEntrySource& source, const std::string& name);
     // Replaces the contents with what the reader holds; always 0.
     int Read(CModelReader& in);
     void Clear();

@@ -7,3 +7,9 @@ int CTextureConverter::Convert(const void* data, uint32_t size, const std::strin
     CBLP2PNGObject converter;
     return converter.Convert(data, size, pngPath);
 }
+
+int CTextureConverter::Convert(const void* data, uint32_t size, std::vector<unsigned char>& png) const
+{
+    CBLP2PNGObject converter;
+    return converter.Convert(data, size, png);
+}

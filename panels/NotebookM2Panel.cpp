@@ -14,23 +14,12 @@
 #include <memory>
 
 #include "ModelCanvas.h"
+#include "ModelStrings.h"
 #include "RenderModel.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 
-namespace {
-
-// The model library's strings carry one byte per wide character.
-std::wstring Widen(const std::string& text)
-{
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (const char c : text)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-    return wide;
-}
-
-} // namespace
+using Figurant::Widen;
 
 wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
@@ -178,10 +167,7 @@ wxString CNotebookM2Panel::NameLabel() const
 int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::string& modelName,
                                 const std::string& dataDir, bool, bool)
 {
-    std::vector<std::wstring> ordered;
-    for (const std::string& archive : archiveOrder)
-        ordered.push_back(Widen(archive));
-    const int found = ordered.empty() ? model.Init(Widen(dataDir), true) : model.InitOrdered(ordered);
+    const int found = openView ? model.UseSource(openView) : model.Init(Widen(dataDir), true);
     if (found == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
         ShowModelInfo();
         ShowModelView(true);

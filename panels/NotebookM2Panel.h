@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 
 #include "MediaSinks.h"
 #include "ModelObject.h"
@@ -54,7 +55,7 @@ public:
     // The two flags are not used.
     int OpenModel(const std::string& archivePath, const std::string& modelName, const std::string& dataDir,
                   bool flagA, bool flagB) override;
-    void SetArchiveOrder(const std::vector<std::string>& archives) override { archiveOrder = archives; }
+    void SetEntrySource(std::shared_ptr<CEntrySource> source) override { openView = std::move(source); }
 
     // For tests.
     wxNotebook* InfoBook() const { return infoBook; }
@@ -85,7 +86,7 @@ private:
     void OnBackground(wxColourPickerEvent& event);
 
     CModelObject model;
-    std::vector<std::string> archiveOrder;   // an open data folder's, in load order
+    std::shared_ptr<CEntrySource> openView;   // an open data folder's merged view
 
     wxNotebook* infoBook = nullptr;
     wxPanel* texturePage = nullptr;

@@ -25,16 +25,47 @@ int CBLP2PNGObject::Decode(const void* data, uint32_t size, Image_t& image) cons
     return result;
 }
 
+namespace {
+
+// Whether the picture holds the pixels its size says.
+bool IsWhole(const CBLP2PNGObject::Image_t& image)
+{
+    return image.width != 0 && image.height != 0 &&
+           image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+}
+
+} // namespace
+
 int CBLP2PNGObject::WritePNG(const Image_t& image, const std::string& pngPath) const
 {
-    if (image.width == 0 || image.height == 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    if (!IsWhole(image))
         return ErrorOutput;
     try {
         return CPNGWriter::Write(pngPath, image.rgba.data(), image.width, image.height, image.hasAlpha);
     } catch (const std::bad_alloc&) {
         return ErrorOutput;
     }
+}
+
+int CBLP2PNGObject::EncodePNG(const Image_t& image, std::vector<uint8_t>& png) const
+{
+    png.clear();
+    if (!IsWhole(image))
+        return ErrorOutput;
+    try {
+        return CPNGWriter::Encode(png, image.rgba.data(), image.width, image.height, image.hasAlpha);
+    } catch (const std::bad_alloc&) {
+        png.clear();
+        return ErrorOutput;
+    }
+}
+
+int CBLP2PNGObject::Convert(const void* data, uint32_t size, std::vector<uint8_t>& png) const
+{
+    png.clear();
+    Image_t image;
+    const int result = Decode(data, size, image);
+    return result != Success ? result : EncodePNG(image, png);
 }
 
 int CBLP2PNGObject::Convert(const void* data, uint32_t size, const std::string& pngPath) const

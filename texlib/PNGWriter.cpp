@@ -22,10 +22,24 @@ void OnPNGError(png_structp png, png_const_charp)
 
 void OnPNGWarning(png_structp, png_const_charp) {}
 
+// Appends what the library writes to the vector its io pointer names; a
+// failed allocation leaves through the library's error path.
+void AppendToMemory(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (...) {
+        png_error(png, "out of memory");
+    }
+}
+
+void FlushMemory(png_structp) {}
+
 // Plain C style for the same reason as in the JPEG decoder: the library
-// leaves through longjmp.
-int WriteStream(FILE* file, const uint8_t* rgba, uint32_t width, uint32_t height, bool alpha,
-                std::vector<png_bytep>& rows)
+// leaves through longjmp. The PNG goes to file, or else into memory.
+int WriteStream(FILE* file, std::vector<uint8_t>* memory, const uint8_t* rgba, uint32_t width, uint32_t height,
+                bool alpha, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPNGError, OnPNGWarning);
     if (!png)
@@ -39,7 +53,10 @@ int WriteStream(FILE* file, const uint8_t* rgba, uint32_t width, uint32_t height
         png_destroy_write_struct(&png, &info);
         return CBLP2PNGObject::ErrorOutput;
     }
-    png_init_io(png, file);
+    if (file)
+        png_init_io(png, file);
+    else
+        png_set_write_fn(png, memory, AppendToMemory, FlushMemory);
     png_set_compression_level(png, CPNGWriter::CompressionLevel);
     png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -73,7 +90,7 @@ int CPNGWriter::Write(const std::string& path, const uint8_t* rgba, uint32_t wid
         ::unlink(temporary.c_str());
         return CBLP2PNGObject::ErrorOutput;
     }
-    int result = WriteStream(file, rgba, width, height, alpha, rows);
+    int result = WriteStream(file, nullptr, rgba, width, height, alpha, rows);
     if (std::fflush(file) != 0 || std::ferror(file))
         result = CBLP2PNGObject::ErrorOutput;
     if (std::fclose(file) != 0)
@@ -82,5 +99,17 @@ int CPNGWriter::Write(const std::string& path, const uint8_t* rgba, uint32_t wid
         result = CBLP2PNGObject::ErrorOutput;
     if (result != CBLP2PNGObject::Success)
         ::unlink(temporary.c_str());
+    return result;
+}
+
+int CPNGWriter::Encode(std::vector<uint8_t>& png, const uint8_t* rgba, uint32_t width, uint32_t height, bool alpha)
+{
+    png.clear();
+    if (width == 0 || height == 0 || !rgba)
+        return CBLP2PNGObject::ErrorOutput;
+    std::vector<png_bytep> rows(height);
+    const int result = WriteStream(nullptr, &png, rgba, width, height, alpha, rows);
+    if (result != CBLP2PNGObject::Success)
+        png.clear();
     return result;
 }

@@ -6,6 +6,7 @@
 // Every mode prints key=value pairs on one line.
 #include "M2Fixtures.h"
 #include "ModelObject.h"
+#include "ModelStrings.h"
 #include "MpqBuilder.h"
 
 #include <sys/resource.h>
@@ -24,11 +25,6 @@ const uint32_t Triangles = 150000;
 const uint32_t SubMeshes = 50;
 const char* const ModelName = "Creature\\Grid\\Grid.m2";
 const char* const SkinName = "Creature\\Grid\\Grid00.skin";
-
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -64,10 +60,10 @@ int Make(const std::string& dir)
 bool ExportOnce(const std::string& dir, const std::string& extension)
 {
     CModelObject exporter;
-    if (exporter.Init(Wide(dir + "/Data"), true) != 0 ||
-        exporter.LoadModel(Wide(dir + "/Data/bench.MPQ"), Wide(ModelName)) != 0)
+    if (exporter.Init(Figurant::Widen(dir + "/Data"), true) != 0 ||
+        exporter.LoadModel(Figurant::Widen(dir + "/Data/bench.MPQ"), Figurant::Widen(ModelName)) != 0)
         return false;
-    const std::wstring path = Wide(dir + "/export." + extension);
+    const std::wstring path = Figurant::Widen(dir + "/export." + extension);
     return (extension == "x" ? exporter.ToXFile(path) : exporter.ToFile(path)) == 0;
 }
 

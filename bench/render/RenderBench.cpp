@@ -5,6 +5,7 @@
 // Every mode prints key=value pairs on one line.
 #include "M2Fixtures.h"
 #include "ModelObject.h"
+#include "ModelStrings.h"
 #include "MpqBuilder.h"
 #include "OrbitCamera.h"
 #include "RenderModel.h"
@@ -29,11 +30,6 @@ const char* const ModelName = "Creature\\Grid\\Grid.m2";
 const char* const SkinName = "Creature\\Grid\\Grid00.skin";
 const char* const TextureName = "Creature\\Grid\\GridSkin.blp";
 const int Side = 512;
-
-std::wstring Wide(const std::string& text)
-{
-    return std::wstring(text.begin(), text.end());
-}
 
 int Make(const std::string& dir)
 {
@@ -74,8 +70,8 @@ int Frames(const std::string& dir, int frames)
     // The software rasteriser, whatever GPU the machine has.
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     CModelObject model;
-    if (model.Init(Wide(dir + "/Data"), true) != 0 ||
-        model.LoadModel(Wide(dir + "/Data/bench.MPQ"), Wide(ModelName)) != 0) {
+    if (model.Init(Figurant::Widen(dir + "/Data"), true) != 0 ||
+        model.LoadModel(Figurant::Widen(dir + "/Data/bench.MPQ"), Figurant::Widen(ModelName)) != 0) {
         std::cerr << "bench_render: cannot load the model\n";
         return 1;
     }

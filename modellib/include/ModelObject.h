@@ -8,7 +8,7 @@
 #include "ModelGeometry.h"
 
 class CArchiveFolder;
-class CArchiveOrder;
+class CEntrySource;
 
 // Figurant builds everything hidden but its public classes.
 #define FIGURANT_API __attribute__((visibility("default")))
@@ -38,6 +38,11 @@ public:
     // holds them, and from none when that one deletes them. The archive
     // named to LoadModel is then not used. -1 for an empty list.
     int InitOrdered(const std::vector<std::wstring>& archivesInLoadOrder);
+    // Reads the model, its skin and every texture from source: an archive,
+    // a data folder's merged view or a folder the caller already has open,
+    // in place of Init's search. The archive named to LoadModel is then not
+    // used. -1 for no source.
+    int UseSource(std::shared_ptr<CEntrySource> source);
     // Loads model and its "00.skin" from archive; -1 on failure.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
     // Writes the .x file and the textures beside it; -1 when the .x file
@@ -97,9 +102,9 @@ private:
     int ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath);
     // Tries archive, then (with searchAllArchives) the found archives in
     // turn until attempt returns 0; the one that worked moves to the front.
-    // With an archive order, only the archive whose version of name wins.
+    // With a source of its own, only that source.
     int FromArchives(const std::wstring& archive, const std::string& name,
-                     const std::function<int(const std::string&)>& attempt);
+                     const std::function<int(CEntrySource&)>& attempt);
     // A texture by its stored name into a PNG file at a local (UTF-8) path.
     int ExtractTexture(const std::string& blpName, const std::string& pngPath);
 
@@ -114,5 +119,5 @@ private:
     std::vector<std::wstring> archives;
     ExportReport_t report;
     std::shared_ptr<const CArchiveFolder> folderScan;   // the last scan, shared by copies
-    std::shared_ptr<CArchiveOrder> order;               // set by InitOrdered, shared by copies
+    std::shared_ptr<CEntrySource> source;               // set by UseSource or InitOrdered, shared by copies
 };

@@ -1,6 +1,7 @@
 // "vellum render" on the demo cube, in Mesa's software rasteriser without a
 // display: the picture is read back and checked pixel by pixel against the
 // cube's own textures (each has a plain square in its middle).
+#include "BlpFixtures.h"
 #include "DemoContent.h"
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
@@ -165,6 +166,37 @@ TEST_F(RenderCommandTest, AllDrawsEveryModelIntoItsOwnPictureWithASummary)
     const ProgramResult_t masked = RunVellum({"render", "--all", data, archive, dir / "only", "*Cube*.m2"});
     EXPECT_EQ(0, masked.exitCode) << masked.err;
     EXPECT_TRUE(fs::exists(dir / "only/Creature/DemoCube/DemoCube.m2.png"));
+}
+
+// A data folder named as the archive is read as its merged view: the model
+// and its textures come from the last archive in load order that holds
+// them, so a patch's texture replaces the base archive's.
+TEST_F(RenderCommandTest, ADataFolderDrawsFromItsMergedViewWhereAPatchWins)
+{
+    std::vector<unsigned char> blue(64 * 64 * 4, 0);
+    for (size_t i = 0; i < blue.size(); i += 4) {
+        blue[i + 2] = 255;
+        blue[i + 3] = 255;
+    }
+    CMpqBuilder patch;
+    patch.Add("Creature\\DemoCube\\DemoCubeSide.blp", BlpFixtures::Encode(blue, 64, 64, BlpFixtures::Encoding::Blp2Raw));
+    ASSERT_TRUE(patch.Write(data + "/patch.MPQ"));
+
+    const std::string out = dir / "merged.png";
+    const ProgramResult_t run = RunVellum({"render", data, data, Cube, out});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    const PngFile_t picture = ReadPng(out);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(255, AlphaOf(picture, 256, 256));
+    EXPECT_TRUE(Shows(PixelOf(picture, 256, 256), {0, 0, 255}));
+    EXPECT_FALSE(Shows(PixelOf(picture, 256, 256), side));
+
+    // Named alone, the base archive still gives its own texture.
+    EXPECT_TRUE(Shows(PixelOf(Render(), 256, 256), side));
+
+    const ProgramResult_t all = RunVellum({"render", "--all", data, data, dir / "every", "*Cube*.m2", "--size", "32x32"});
+    EXPECT_EQ(0, all.exitCode) << all.err;
+    EXPECT_TRUE(fs::exists(dir / "every/Creature/DemoCube/DemoCube.m2.png"));
 }
 
 struct BadCall_t {

@@ -1,5 +1,6 @@
-// The file-to-file and memory-to-file contracts: a PNG of the texture at
-// the path given after 0, and nothing left behind after a failure.
+// The file-to-file, memory-to-file and memory-to-memory contracts: a PNG of
+// the texture at the path given (or in the bytes) after 0, and nothing left
+// behind after a failure.
 #include "BLP2PNGObject.h"
 #include "BlpFixtures.h"
 #include "PngFile.h"
@@ -64,6 +65,28 @@ TEST_F(ConvertTest, MemoryToFileWritesTheSameFileAsFileToFile)
     ASSERT_EQ(converter.Convert(in, dir / "from-file.png"), 0);
     ASSERT_EQ(converter.Convert(blp.data(), static_cast<uint32_t>(blp.size()), dir / "from-memory.png"), 0);
     EXPECT_EQ(ReadFileBytes(dir / "from-file.png"), ReadFileBytes(dir / "from-memory.png"));
+}
+
+// PNG bytes in memory are the very file the file-writing conversion leaves,
+// with and without alpha; a texture that does not decode gives none.
+TEST_F(ConvertTest, MemoryToBytesGivesTheBytesOfTheFile)
+{
+    for (const int alphaBits : {0, 8}) {
+        SCOPED_TRACE(alphaBits);
+        const Bytes blp = Texture(alphaBits == 0 ? Enc::Blp2Dxt1 : Enc::Blp2Raw, alphaBits);
+        const std::string file = dir / ("file-" + std::to_string(alphaBits) + ".png");
+        ASSERT_EQ(converter.Convert(blp.data(), static_cast<uint32_t>(blp.size()), file), 0);
+        Bytes png = {1, 2, 3};
+        ASSERT_EQ(converter.Convert(blp.data(), static_cast<uint32_t>(blp.size()), png), 0);
+        EXPECT_EQ(ReadFileBytes(file), AsString(png));
+    }
+    const Bytes damaged = {'B', 'L', 'P', '2', 0, 0};
+    Bytes png = {1, 2, 3};
+    EXPECT_NE(converter.Convert(damaged.data(), static_cast<uint32_t>(damaged.size()), png), 0);
+    EXPECT_TRUE(png.empty());
+    CBLP2PNGObject::Image_t empty;
+    EXPECT_EQ(converter.EncodePNG(empty, png), CBLP2PNGObject::ErrorOutput);
+    EXPECT_TRUE(png.empty());
 }
 
 TEST_F(ConvertTest, TexturesWithoutAlphaBecomeRgbPngs)

@@ -6,7 +6,7 @@
 // Tincture builds everything hidden but its public classes.
 #define TINCTURE_API __attribute__((visibility("default")))
 
-// Converts a BLP texture to a PNG file (the top mip level, RGBA). Results:
+// Converts a BLP texture to a PNG file or PNG bytes (the top mip level, RGBA). Results:
 // 0 on success, non-zero on failure; on failure no PNG is left behind.
 class TINCTURE_API CBLP2PNGObject {
 public:
@@ -41,6 +41,8 @@ public:
 
     int Convert(const std::string& blpPath, const std::string& pngPath) const;
     int Convert(const void* data, uint32_t size, const std::string& pngPath) const;
+    // As Convert, into PNG bytes in memory (empty after a failure).
+    int Convert(const void* data, uint32_t size, std::vector<uint8_t>& png) const;
 
     // Decodes the top mip level of the BLP bytes given; reads nothing outside
     // [data, data + size) and keeps no reference to them.
@@ -50,6 +52,8 @@ public:
     // The file appears only complete: an existing file is replaced on
     // success and left alone on failure.
     int WritePNG(const Image_t& image, const std::string& pngPath) const;
+    // The same PNG as bytes in memory (empty after a failure).
+    int EncodePNG(const Image_t& image, std::vector<uint8_t>& png) const;
 
     // A short English text for a result code.
     static const char* ResultText(int result);

@@ -136,9 +136,15 @@ void AddMaterials(const Scene::Scene_t& scene, bool binary, CBufferLayout& layou
     }
 }
 
+// A mesh for every node that holds one, then the nodes: each with its
+// mesh (its own or the one it places again), its transform and children.
 void AddMeshes(Scene::Scene_t& scene, bool skinned, CBufferLayout& layout, tinygltf::Model& model)
 {
-    for (Scene::Node_t& node : scene.nodes) {
+    std::vector<int> meshOf(scene.nodes.size(), -1);
+    for (size_t n = 0; n < scene.nodes.size(); ++n) {
+        Scene::Node_t& node = scene.nodes[n];
+        if (node.instanceOf >= 0)
+            continue;
         tinygltf::Mesh mesh;
         mesh.name = node.name;
         for (Scene::Primitive_t& p : node.primitives) {
@@ -167,11 +173,24 @@ void AddMeshes(Scene::Scene_t& scene, bool skinned, CBufferLayout& layout, tinyg
             p = Scene::Primitive_t();
         }
         model.meshes.push_back(mesh);
+        meshOf[n] = static_cast<int>(model.meshes.size() - 1);
+    }
+    for (size_t n = 0; n < scene.nodes.size(); ++n) {
+        const Scene::Node_t& node = scene.nodes[n];
         tinygltf::Node item;
         item.name = node.name;
-        item.mesh = static_cast<int>(model.meshes.size() - 1);
-        if (skinned)
+        const int placed = node.instanceOf < 0 ? static_cast<int>(n) : node.instanceOf;
+        item.mesh = placed < static_cast<int>(meshOf.size()) ? meshOf[placed] : -1;
+        if (skinned && item.mesh >= 0)
             item.skin = 0;
+        if (!node.transform.IsIdentity()) {
+            const Scene::Transform_t& t = node.transform;
+            item.translation.assign(t.translation.begin(), t.translation.end());
+            item.rotation.assign(t.rotation.begin(), t.rotation.end());
+            item.scale.assign(t.scale.begin(), t.scale.end());
+        }
+        if (node.parent >= 0 && node.parent < static_cast<int>(n))
+            model.nodes[node.parent].children.push_back(static_cast<int>(n));
         model.nodes.push_back(item);
     }
 }
@@ -230,7 +249,7 @@ void AddSkeleton(const Scene::Scene_t& scene, CBufferLayout& layout, tinygltf::M
 
 } // namespace
 
-int CGltfWriter::Write(Scene::Scene_t& scene, const std::string& path, bool binary, std::string& error)
+CStatus CGltfWriter::Write(Scene::Scene_t& scene, const std::string& path, bool binary)
 {
     namespace fs = std::filesystem;
     tinygltf::Model model;
@@ -249,8 +268,11 @@ int CGltfWriter::Write(Scene::Scene_t& scene, const std::string& path, bool bina
     if (!model.nodes.empty()) {
         tinygltf::Scene root;
         root.name = scene.name;
-        for (int n = 0; n < meshNodes; ++n)
-            root.nodes.push_back(n);
+        for (int n = 0; n < meshNodes; ++n) {
+            const int parent = scene.nodes[n].parent;
+            if (parent < 0 || parent >= n)
+                root.nodes.push_back(n);
+        }
         if (skinned)
             root.nodes.push_back(meshNodes);
         model.scenes.push_back(root);
@@ -262,19 +284,16 @@ int CGltfWriter::Write(Scene::Scene_t& scene, const std::string& path, bool bina
     writer.SetImageWriter(nullptr, nullptr);
     if (binary) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) {
-            error = "cannot open the file";
-            return -1;
-        }
+        if (!out.is_open())
+            return CStatus::Fail("cannot open the file");
         writer.WriteGltfSceneToStream(&model, out, false, true);
         out.close();
         if (!out) {
             std::error_code ec;
             fs::remove(path, ec);
-            error = "cannot write the file";
-            return -1;
+            return CStatus::Fail("cannot write the file");
         }
-        return 0;
+        return CStatus::Ok();
     }
 
     // The buffer lies beside the file, under the file's name with any byte
@@ -290,9 +309,5 @@ int CGltfWriter::Write(Scene::Scene_t& scene, const std::string& path, bool bina
     std::error_code ec;
     const bool written = writer.WriteGltfSceneToFile(&model, path, false, false, true, false) &&
                          fs::file_size(binPath, ec) == bufferBytes && !ec && fs::file_size(path, ec) > 0 && !ec;
-    if (!written) {
-        error = "cannot write the file";
-        return -1;
-    }
-    return 0;
+    return written ? CStatus::Ok() : CStatus::Fail("cannot write the file");
 }

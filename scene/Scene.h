@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-// A model laid out for the interchange formats (glTF, OBJ, FBX, COLLADA):
-// Y up, unit normals, counter-clockwise front faces, one node per mesh key
-// with one primitive per sub-mesh, materials and images, and the skeleton
-// with its animations. Filled by CSceneBuilder; the writers only copy it.
+// A scene laid out for the interchange formats (glTF, OBJ, FBX, COLLADA):
+// Y up, unit normals, counter-clockwise front faces; nodes with their
+// transforms, each holding a mesh of primitives or placing another node's
+// mesh again (an instance); materials and images; the skeleton with its
+// animations. Filled by a format's scene builder (a model's, a building's);
+// the writers only copy it.
 namespace Scene {
 
 // A texture the scene refers to: written as fileName beside the model, or
@@ -41,9 +43,26 @@ struct Primitive_t {
     int material = 0;
 };
 
+// Where a node sits in its parent (or the scene): scale, then rotate, then
+// translate. The identity leaves the files as they are without one.
+struct Transform_t {
+    std::array<float, 3> translation{};
+    std::array<float, 4> rotation{0.0f, 0.0f, 0.0f, 1.0f};   // x, y, z, w
+    std::array<float, 3> scale{1.0f, 1.0f, 1.0f};
+
+    bool IsIdentity() const
+    {
+        return translation == std::array<float, 3>{} && rotation == std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f} &&
+               scale == std::array<float, 3>{1.0f, 1.0f, 1.0f};
+    }
+};
+
 struct Node_t {
-    std::string name;                 // "Frame" + the key's low 16 bits, as the .x frames
-    std::vector<Primitive_t> primitives;
+    std::string name;                 // a model's: "Frame" + the key's low 16 bits, as the .x frames
+    std::vector<Primitive_t> primitives;   // the node's own mesh
+    int instanceOf = -1;              // else: places the mesh of that node (one with primitives) again
+    int parent = -1;                  // a node before this one, or -1 for the scene's top
+    Transform_t transform;
 };
 
 // A bone in its rest pose: placed at its pivot relative to its parent's.

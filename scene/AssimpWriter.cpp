@@ -5,6 +5,7 @@
 #include <assimp/scene.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -166,8 +167,7 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
 
 } // namespace
 
-int CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, const Options_t& options,
-                         std::string& error)
+CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, const Options_t& options)
 {
     auto out = std::make_unique<aiScene>();
     const bool skeleton = options.skeleton && !scene.joints.empty();
@@ -180,19 +180,43 @@ int CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, const O
     for (size_t m = 0; m < scene.materials.size(); ++m)
         out->mMaterials[m] = Material(scene, scene.materials[m]);
 
+    // Each node's own primitives become meshes; an instance lists the
+    // meshes of the node it places again.
     std::vector<aiMesh*> meshes;
-    std::vector<aiNode*> roots;
-    for (Scene::Node_t& node : scene.nodes) {
-        auto* item = new aiNode(node.name);
-        item->mNumMeshes = static_cast<unsigned>(node.primitives.size());
-        item->mMeshes = new unsigned[node.primitives.size()];
-        for (size_t p = 0; p < node.primitives.size(); ++p) {
-            item->mMeshes[p] = static_cast<unsigned>(meshes.size());
-            meshes.push_back(Mesh(scene, node.primitives[p], skeleton));
-            node.primitives[p] = Scene::Primitive_t();
+    std::vector<std::pair<unsigned, unsigned>> meshesOf(scene.nodes.size(), {0, 0});   // first, count
+    for (size_t n = 0; n < scene.nodes.size(); ++n) {
+        Scene::Node_t& node = scene.nodes[n];
+        if (node.instanceOf >= 0)
+            continue;
+        meshesOf[n] = {static_cast<unsigned>(meshes.size()), static_cast<unsigned>(node.primitives.size())};
+        for (Scene::Primitive_t& primitive : node.primitives) {
+            meshes.push_back(Mesh(scene, primitive, skeleton));
+            primitive = Scene::Primitive_t();
         }
-        roots.push_back(item);
     }
+    std::vector<aiNode*> nodes, roots;
+    std::vector<std::vector<aiNode*>> nodeChildren(scene.nodes.size());
+    for (size_t n = 0; n < scene.nodes.size(); ++n) {
+        const Scene::Node_t& node = scene.nodes[n];
+        auto* item = new aiNode(node.name);
+        const int placed = node.instanceOf < 0 ? static_cast<int>(n) : node.instanceOf;
+        const auto [first, count] =
+            placed < static_cast<int>(meshesOf.size()) ? meshesOf[placed] : std::pair<unsigned, unsigned>{0, 0};
+        item->mNumMeshes = count;
+        item->mMeshes = new unsigned[count];
+        for (unsigned m = 0; m < count; ++m)
+            item->mMeshes[m] = first + m;
+        const Scene::Transform_t& t = node.transform;
+        if (!t.IsIdentity())
+            item->mTransformation = aiMatrix4x4(aiVector3D(t.scale[0], t.scale[1], t.scale[2]),
+                                                aiQuaternion(t.rotation[3], t.rotation[0], t.rotation[1], t.rotation[2]),
+                                                aiVector3D(t.translation[0], t.translation[1], t.translation[2]));
+        const bool nested = node.parent >= 0 && node.parent < static_cast<int>(n);
+        (nested ? nodeChildren[node.parent] : roots).push_back(item);
+        nodes.push_back(item);
+    }
+    for (size_t n = 0; n < nodes.size(); ++n)
+        AddChildren(nodes[n], nodeChildren[n]);
     if (skeleton) {
         std::vector<aiNode*> joints;
         std::vector<std::vector<aiNode*>> children(scene.joints.size());
@@ -231,9 +255,7 @@ int CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, const O
     }
 
     Assimp::Exporter exporter;
-    if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS) {
-        error = exporter.GetErrorString();
-        return -1;
-    }
-    return 0;
+    if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
+        return CStatus::Fail(exporter.GetErrorString());
+    return CStatus::Ok();
 }
