@@ -20,6 +20,9 @@ public:
     void BeginRow(std::string& out);
     // The cells of a row, column 0 first.
     void Cell(std::string& out, int column, std::string_view text);
+    // A float cell: "%#g" in the "Grid Save ..." text; elsewhere the shortest
+    // text that reads back to the same float, NaN and infinities as null.
+    void FloatCell(std::string& out, int column, float value);
     void EndRow(std::string& out);
     // What closes the file: "]" or COMMIT. Begin may follow for another table.
     void End(std::string& out);
@@ -29,8 +32,15 @@ public:
     static bool IsInteger(std::string_view text);
     static bool IsReal(std::string_view text);
 
+    // How many invalid UTF-8 sequences the exports replaced by U+FFFD so far.
+    long long Replaced() const { return replaced; }
+    // The line that says so: "3 invalid UTF-8 sequences replaced by U+FFFD".
+    static std::string ReplacedNote(long long count);
+
 private:
     void AppendNumberOrString(std::string& out, int column, std::string_view text);
+    // The text as valid UTF-8 (the "Grid Save ..." text keeps its bytes).
+    std::string_view Valid(std::string_view text);
 
     GridText::Format format;
     std::string sqlTable;
@@ -39,4 +49,6 @@ private:
     int columnCount = 0;
     long long rows = 0;
     bool begun = false;
+    long long replaced = 0;
+    std::string scratch;
 };

@@ -23,6 +23,9 @@ public:
     virtual ~CGridSink() = default;
     virtual void AppendRow() = 0;
     virtual void SetCell(int row, int column, const std::string& text) = 0;
+    // A float cell: shown in its "%#g" text; sinks that export keep the value
+    // itself, so the exports can write it exactly.
+    virtual void SetFloatCell(int row, int column, float value) { SetCell(row, column, GridText::ShownFloat(value)); }
 };
 
 class CDBCGridSink : public CGridSink {

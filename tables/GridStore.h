@@ -32,6 +32,7 @@ public:
     void SetLayoutNote(const std::string& note) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
+    void SetFloatCell(int row, int column, float value) override;
 
     // Empties columns and rows; the header values and the layout note stay.
     void ClearGrid();
@@ -58,6 +59,8 @@ public:
     // Writes the file "Grid Save ..." writes; -1 when it cannot be opened or written.
     int Save(const std::string& path, GridText::Format format = GridText::Format::Saved,
              const std::string& sqlTable = std::string(), const std::vector<int32_t>* order = nullptr) const;
+    // How many invalid UTF-8 sequences the last Write or Save replaced.
+    long long Replaced() const { return replaced; }
 
 private:
     void FinishLastRow();
@@ -84,4 +87,9 @@ private:
 
     // Cells set out of order, or whose row outgrew 32-bit offsets.
     std::unordered_map<uint64_t, std::string> loose;
+
+    // The values of float cells by column and row, for the exports; a
+    // column without float cells has none. UnsetFloat marks a cell set as text.
+    std::vector<std::vector<uint32_t>> floatBits;
+    mutable long long replaced = 0;
 };

@@ -275,7 +275,7 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
     VELLUM_REQUIRE_REALDATA();
     TiXmlDocument wdbx;
     ASSERT_TRUE(wdbx.LoadFile(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml"));
-    int compared = 0;
+    int compared = 0, covered = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VELLUM_REALDATA_DIR "/dbc")) {
         if (entry.path().extension() != ".dbc")
             continue;
@@ -292,6 +292,7 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         EXPECT_EQ(byDbd.grid.LayoutNote(), "") << name;
         if (table == nullptr)
             continue;   // the XML does not cover it (gtChanceToMeleeCritBase)
+        ++covered;
 
         // The same table read through a DBCFields definition made from the WDBX XML.
         const std::vector<XmlColumn_t> columns = WdbxColumns(*table);
@@ -327,7 +328,8 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 10);
+    EXPECT_EQ(compared, covered);
+    EXPECT_GE(compared, 10);
 }
 
 TEST(LayoutWalk, ARealDefinitionWithAWrongLayoutShowsTheCheckLine)
