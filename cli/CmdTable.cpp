@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -46,7 +47,11 @@ const char* const Usage =
     "  --sql TABLE      write SQL for sqlite3: CREATE TABLE TABLE and its INSERTs\n"
     "\n"
     "Where the viewer shows a message instead of a grid, the message goes to\n"
-    "stderr and the exit code is 1.\n"
+    "stderr and the exit code is 1. A damaged table (shorter than its header\n"
+    "says, string offsets outside its string block, a cache file cut short) is\n"
+    "printed as far as it can be read; what is wrong goes to stderr and the\n"
+    "exit code is 1. Invalid UTF-8 in the CSV, JSON and SQL forms is replaced\n"
+    "by U+FFFD and counted on stderr.\n"
     "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
     "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
@@ -153,6 +158,9 @@ int Run(const std::vector<std::string>& args)
         if (archive.ExtractFile(name, localPath) != 0)
             return Cli::Fail("Extract data failed.");
     } else if (!IsFile(localPath)) {
+        struct stat info;
+        if (::stat(localPath.c_str(), &info) != 0 && errno == ENOENT)
+            return Cli::Fail("No such file: " + localPath);
         return Cli::Fail(parseFailed);
     }
 
@@ -164,13 +172,18 @@ int Run(const std::vector<std::string>& args)
     const bool written = writer.Finish();
     if (!writer.LayoutNote().empty())
         std::cerr << "vellum: " << writer.LayoutNote() << "\n";
+    if (writer.Replaced() > 0)
+        std::cerr << "vellum: " << CGridExport::ReplacedNote(writer.Replaced()) << "\n";
+    // What is wrong with a table shown anyway.
+    for (const std::string& status : prompt.statuses)
+        std::cerr << "vellum: " << status << "\n";
     if (result != 0)
         return Cli::Fail(parseFailed);
     if (!prompt.messages.empty())
         return Cli::Fail(prompt.FirstMessage());
     if (!written)
         return Cli::Fail("cannot write the table");
-    return 0;
+    return prompt.statuses.empty() ? 0 : 1;
 }
 
 } // namespace

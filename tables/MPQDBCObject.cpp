@@ -2,6 +2,7 @@
 
 #include "DbdLibrary.h"
 #include "Field.h"
+#include "FloatField.h"
 #include "LayoutChoice.h"
 #include "LayoutInference.h"
 #include "LayoutSource.h"
@@ -12,7 +13,6 @@
 #include "UserPrompt.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +84,7 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
     }
 
     panel->SetColumns(static_cast<int>(columns), fields);
+    std::string damage = ShortNote(rows);
 
     // Where every field starts where the bookkeeping says, string fields need
     // not ask the reader for its position.
@@ -99,9 +100,21 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
         panel->AppendRow();
         for (int64_t j = 0; j < columns; ++j) {
             DBCField::CField* field = byColumn[static_cast<size_t>(j)];
-            if (field) {
-                if (field->GetText(text, reader, fieldOffset, stringBlockOffset) != 0)
+            if (field && field->fieldType == DBCField::FT_FLOAT) {
+                float number = 0.0f;
+                fieldOffset += field->info.size;
+                if (DBCField::CFloatField::GetFloat(number, reader) == 0) {
+                    panel->SetFloatCell(static_cast<int>(i), static_cast<int>(j), number);
+                    continue;
+                }
+                text = "#ERROR";
+            } else if (field) {
+                const bool wasGood = reader.IsGood();
+                if (field->GetText(text, reader, fieldOffset, stringBlockOffset) != 0) {
+                    if (field->fieldType == DBCField::FT_STRING && wasGood)
+                        AddNote(damage, BadStringNote(i, j));
                     text = "#ERROR";
+                }
                 fieldOffset += field->info.size;
             } else {
                 // The read's success is not looked at: past the end the cell shows 0.
@@ -114,7 +127,33 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
         }
     }
     DBCField::CStringField::EndWalks(byColumn);
+    ReportDamage(damage);
     return 0;
+}
+
+std::string CMPQDBCObject::ShortNote(int64_t rowsShown) const
+{
+    if (rowsShown >= header.recordCount)
+        return std::string();
+    return "the header says " + std::to_string(header.recordCount) + " records, the file holds " +
+           std::to_string(rowsShown);
+}
+
+std::string CMPQDBCObject::BadStringNote(int64_t row, int64_t column)
+{
+    return "a string offset lies outside the string block (row " + std::to_string(row + 1) + ", column " +
+           std::to_string(column + 1) + ")";
+}
+
+void CMPQDBCObject::AddNote(std::string& damage, const std::string& note)
+{
+    damage += damage.empty() ? note : "; " + note;
+}
+
+void CMPQDBCObject::ReportDamage(const std::string& damage)
+{
+    if (!damage.empty() && prompt)
+        prompt->ShowStatus("Damaged DBC file: " + damage + ".");
 }
 
 namespace {
@@ -185,6 +224,8 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
     if (layout.fields.empty())
         rows = 0;
     CStringBlock strings(file, headerSize + std::max<int64_t>(header.recordCount, 0) * int64_t(header.recordSize));
+    std::string damage = layout.fields.empty() ? std::string() : ShortNote(rows);
+    bool badString = false;
 
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::string text;
@@ -212,17 +253,20 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
                     const uint32_t bits = static_cast<uint32_t>(value);
                     float number;
                     std::memcpy(&number, &bits, 4);
-                    char buffer[64];
-                    const int length = std::snprintf(buffer, sizeof(buffer), "%#g", static_cast<double>(number));
-                    text.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-                    break;
+                    panel->SetFloatCell(static_cast<int>(i), static_cast<int>(j), number);
+                    position += field.bytes;
+                    continue;
                 }
                 case DBD::FK_STRING: {
                     std::string_view found;
-                    if (strings.Get(static_cast<uint32_t>(value), found))
+                    if (strings.Get(static_cast<uint32_t>(value), found)) {
                         text.assign(found.data(), found.size());
-                    else
+                    } else {
+                        if (!badString)
+                            AddNote(damage, BadStringNote(i, static_cast<int64_t>(j)));
+                        badString = true;
                         text = "#ERROR";
+                    }
                     break;
                 }
                 }
@@ -231,4 +275,5 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
             position += field.bytes;
         }
     }
+    ReportDamage(damage);
 }

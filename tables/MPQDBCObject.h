@@ -26,4 +26,9 @@ private:
     int ShowDefinedRecords(const DBCField::FieldMap* fields);
     int ShowLayoutRecords(const LayoutSource_t& layouts);
     void WalkLayout(const DBD::RecordLayout_t& layout, const std::string& file);
+    // What is wrong with the file, said once per walk through the prompt's status line.
+    std::string ShortNote(int64_t rowsShown) const;
+    static std::string BadStringNote(int64_t row, int64_t column);
+    static void AddNote(std::string& damage, const std::string& note);
+    void ReportDamage(const std::string& damage);
 };
