@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "GridExport.h"
 #include "GridSearch.h"
 #include "GridStoreTable.h"
 #include "UserPrompt.h"
@@ -290,17 +291,20 @@ void CNotebookGridPanel::OnGridSave(wxCommandEvent& event)
         CUserPrompt::FileDialog_t dialog;
         dialog.message = look.saveMessage;
         dialog.defaultFile = WxText::FromWx(plainName + wxT(".txt"));
-        dialog.wildcard = "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Files (*.json)|*.json|"
-                          "SQL Files (*.sql)|*.sql";
+        dialog.wildcard = GridText::SaveWildcard;
         std::string path;
-        if (prompt->ChooseSaveFile(dialog, path)) {
+        int filter = -1;
+        if (prompt->ChooseSaveFileAndFilter(dialog, path, filter)) {
             // The SQL table is named after the table file, without its suffix.
             std::string sqlTable = WxText::FromWx(plainName);
             const size_t dot = sqlTable.rfind('.');
             if (dot != std::string::npos && dot > 0)
                 sqlTable.erase(dot);
-            if (store.Save(path, GridText::FormatOfName(path), sqlTable, order.Order()) != 0)
+            const GridText::Format format = GridText::FormatOfChoice(path, filter);
+            if (store.Save(path, format, sqlTable, order.Order()) != 0)
                 prompt->ShowMessage("Open output file failed.");
+            else if (store.Replaced() > 0)
+                prompt->ShowStatus(CGridExport::ReplacedNote(store.Replaced()));
         }
     }
     event.Skip();

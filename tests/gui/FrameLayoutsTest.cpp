@@ -161,9 +161,10 @@ TEST_F(FrameLayoutsTest, ClickingAColumnTitleSortsReversesAndReturnsToTheFileOrd
     click(1);
     EXPECT_EQ(ColumnCells(1), (std::vector<wxString>{wxT("minus, one"), wxT("nine"), wxT("ten")}));
 
-    // "Grid Save ..." writes what is shown, in the format its name asks for.
+    // "Grid Save ..." writes what is shown, in the format of the chosen filter.
     const std::string out = work / "pairs.json";
     prompt.files.push_back(out);
+    prompt.filters.push_back(2);
     wxCommandEvent save(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
     DBC()->ProcessWindowEvent(save);
     EXPECT_EQ(prompt.dialogs.back().wildcard,
