@@ -35,13 +35,17 @@ const char* const Usage =
     "~/.config/vellum), then each --defs file in order (a later definition\n"
     "of a table replaces an earlier one). A DBC table no XML definition names\n"
     "takes its layout from --dbd DIR (a folder of WoWDBDefs .dbd files): the one\n"
-    "for --build, else the newest whose size fits the file; where none exists,\n"
-    "one inferred from the records (titles ending in \"?\"). When the layout and\n"
-    "the file disagree, one line on stderr says how; the cells are printed anyway.\n"
+    "for --build, else the newest whose size fits the file and whose string\n"
+    "columns point at strings; where none exists, one inferred from the records\n"
+    "(titles ending in \"?\"). A table whose build has no layout, or a layout\n"
+    "of another record size, is refused (exit 1, the sizes and the builds\n"
+    "whose layouts fit on stderr) unless --force-layout is given. A .dbd that\n"
+    "does not read is named with its line on stderr and the exit code is 1.\n"
     "\n"
     "  --defs XML       load another field-definition file\n"
     "  --dbd DIR        lay out DBC tables from the .dbd files in DIR\n"
     "  --build BUILD    the client build of the tables, e.g. 3.3.5.12340 (with --dbd)\n"
+    "  --force-layout   show the layout of --build even where it does not fit\n"
     "  --csv            write RFC 4180 CSV (quoted where needed, CR LF line ends)\n"
     "  --json           write a JSON array of objects keyed by column title\n"
     "  --sql TABLE      write SQL for sqlite3: CREATE TABLE TABLE and its INSERTs\n"
@@ -84,7 +88,8 @@ public:
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--csv", "--json"}, Cli::WithArchiveOptions({"--defs", "--dbd", "--build", "--sql"}));
+    Cli::CArgs parsed(args, {"--csv", "--json", "--force-layout"},
+                      Cli::WithArchiveOptions({"--defs", "--dbd", "--build", "--sql"}));
     if (parsed.Help())
         return Cli::Help(TableCommand);
     if (!parsed.Ok())
@@ -112,6 +117,7 @@ int Run(const std::vector<std::string>& args)
     if (dbdFolders.size() > 1 || builds.size() > 1)
         return Cli::UsageError(TableCommand, "--dbd and --build are given once");
     LayoutSource_t layouts;
+    layouts.force = parsed.Flag("--force-layout");
     if (!builds.empty()) {
         if (dbdFolders.empty())
             return Cli::UsageError(TableCommand, "--build needs --dbd");
@@ -176,7 +182,8 @@ int Run(const std::vector<std::string>& args)
         std::cerr << "vellum: " << CGridExport::ReplacedNote(writer.Replaced()) << "\n";
     // What is wrong with a table shown anyway.
     for (const std::string& status : prompt.statuses)
-        std::cerr << "vellum: " << status << "\n";
+        if (writer.LayoutNote().compare(0, status.size(), status) != 0)   // said already
+            std::cerr << "vellum: " << status << "\n";
     if (result != 0)
         return Cli::Fail(parseFailed);
     if (!prompt.messages.empty())

@@ -98,6 +98,20 @@ int CNotebookGridPanel::LayoutControls()
     grid->EnableEditing(false);
     grid->SetGridLineColour(wxColour(0, 0, 255));
     grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &CNotebookGridPanel::OnLabelClick, this);
+    // A foreign key's title names the table it refers to, as a tooltip.
+    grid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        int x = 0, y = 0;
+        grid->CalcUnscrolledPosition(event.GetX(), 0, &x, &y);
+        const wxString tip = ColumnTip(grid->XToCol(x));
+        wxWindow* labels = grid->GetGridColLabelWindow();
+        if (labels->GetToolTipText() != tip) {
+            if (tip.empty())
+                labels->UnsetToolTip();
+            else
+                labels->SetToolTip(tip);
+        }
+        event.Skip();
+    });
     findField->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindNext(findField->GetValue()); });
     wxAcceleratorEntry keys[3];
     keys[0].Set(wxACCEL_CTRL, 'F', wxID_FIND);
@@ -188,6 +202,12 @@ void CNotebookGridPanel::SortByColumn(int column)
     else
         grid->SetSortingColumn(column, order.GetDirection() == CGridRowOrder::RO_ASCENDING);
     grid->ForceRefresh();
+}
+
+wxString CNotebookGridPanel::ColumnTip(int column) const
+{
+    const std::string reference = store.ColumnReference(column);
+    return reference.empty() ? wxString() : wxT("References ") + WxText::ToWx(reference);
 }
 
 void CNotebookGridPanel::OnLabelClick(wxGridEvent& event)

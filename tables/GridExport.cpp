@@ -277,6 +277,12 @@ bool CGridExport::IsReal(std::string_view text)
     return signOrDigit && end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 
+void CGridExport::SetKeys(int column, const std::vector<std::string>& columnReferences)
+{
+    keyColumn = column;
+    references = columnReferences;
+}
+
 void CGridExport::Begin(std::string& out, const std::vector<std::string>& titles,
                         const std::vector<GridText::Kind>& columnKinds)
 {
@@ -314,11 +320,25 @@ void CGridExport::Begin(std::string& out, const std::vector<std::string>& titles
             AppendSqlName(out, Valid(names[static_cast<size_t>(c)]));
             const GridText::Kind kind = kinds[static_cast<size_t>(c)];
             out += kind == GridText::Kind::Integer ? " INTEGER" : kind == GridText::Kind::Real ? " REAL" : " TEXT";
+            if (c == keyColumn && kind == GridText::Kind::Integer)
+                out += " PRIMARY KEY";
+            const std::string& reference =
+                static_cast<size_t>(c) < references.size() ? references[static_cast<size_t>(c)] : std::string();
+            const size_t open = reference.find('(');
+            if (open != std::string::npos && reference.back() == ')') {
+                out += " REFERENCES ";
+                AppendSqlName(out, Valid(reference.substr(0, open)));
+                out += "(";
+                AppendSqlName(out, Valid(reference.substr(open + 1, reference.size() - open - 2)));
+                out += ")";
+            }
         }
         out += "\n);\nBEGIN TRANSACTION;\n";
         break;
     }
     }
+    keyColumn = -1;
+    references.clear();
 }
 
 void CGridExport::BeginRow(std::string& out)

@@ -15,6 +15,11 @@ public:
     // sqlTable names the table of the SQL form.
     CGridExport(GridText::Format format, const std::string& sqlTable = std::string());
 
+    // The keys of the columns Begin sets up next (the SQL form declares
+    // them): the id column (-1: none) and each column's "Table(Column)"
+    // reference or "". Begin forgets them.
+    void SetKeys(int keyColumn, const std::vector<std::string>& references);
+
     // What comes before the rows: the title line, "[", or CREATE TABLE.
     void Begin(std::string& out, const std::vector<std::string>& titles, const std::vector<GridText::Kind>& kinds);
     void BeginRow(std::string& out);
@@ -51,4 +56,6 @@ private:
     bool begun = false;
     long long replaced = 0;
     std::string scratch;
+    int keyColumn = -1;
+    std::vector<std::string> references;
 };

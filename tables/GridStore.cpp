@@ -94,7 +94,19 @@ void CGridStore::SetColumns(const std::vector<GridColumn_t>& columns)
     for (size_t c = 0; c < columns.size(); ++c) {
         titles[static_cast<int>(c)] = columns[c].title;
         kinds[c] = columns[c].kind;
+        if (columns[c].key && keyColumn < 0)
+            keyColumn = static_cast<int>(c);
+        if (!columns[c].references.empty()) {
+            references.resize(columns.size());
+            references[c] = columns[c].references;
+        }
     }
+}
+
+std::string CGridStore::ColumnReference(int column) const
+{
+    return column >= 0 && static_cast<size_t>(column) < references.size() ? references[static_cast<size_t>(column)]
+                                                                          : std::string();
 }
 
 void CGridStore::SetLayoutNote(const std::string& note)
@@ -110,6 +122,8 @@ void CGridStore::ClearGrid()
     kinds.clear();
     loose.clear();
     floatBits.clear();
+    keyColumn = -1;
+    references.clear();
     textSize = 0;
     fillColumn = 0;
 }
@@ -250,6 +264,7 @@ void CGridStore::Write(std::ostream& out, GridText::Format format, const std::st
     columnTitles.reserve(static_cast<size_t>(columnCount));
     for (int c = 0; c < columnCount; ++c)
         columnTitles.push_back(ColumnTitle(c));
+    writer.SetKeys(keyColumn, references);
     writer.Begin(buffer, columnTitles, kinds);
     // The "Grid Save ..." text is the shown text; the exports write floats exactly.
     const bool exact = format != GridText::Format::Saved;

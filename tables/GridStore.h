@@ -44,6 +44,8 @@ public:
     std::string_view GetCell(int row, int column) const;
     std::string ColumnTitle(int column) const;
     GridText::Kind ColumnKind(int column) const;
+    // The table a foreign-key column refers to, "Map(ID)"; empty when none.
+    std::string ColumnReference(int column) const;
     // Values 0..4: Signature, Records/ClientVersion, Fields/Language, Record Size/RowSize, String Size/Version;
     // 5: the WDB cache version (empty for DBC tables and 20-byte WDB headers).
     const std::string& HeaderValue(int index) const;
@@ -91,5 +93,7 @@ private:
     // The values of float cells by column and row, for the exports; a
     // column without float cells has none. UnsetFloat marks a cell set as text.
     std::vector<std::vector<uint32_t>> floatBits;
+    int keyColumn = -1;                     // the record's id column, -1: none
+    std::vector<std::string> references;    // per column; empty: none at all
     mutable long long replaced = 0;
 };

@@ -93,14 +93,20 @@ void CGridStreamWriter::SetColumns(const DBCField::FieldMap& fields)
 
 void CGridStreamWriter::SetColumns(const std::vector<GridColumn_t>& columns)
 {
-    std::vector<std::string> titles;
+    std::vector<std::string> titles, references;
     std::vector<GridText::Kind> kinds;
     titles.reserve(columns.size());
     kinds.reserve(columns.size());
+    int keyColumn = -1;
     for (const GridColumn_t& column : columns) {
+        if (column.key && keyColumn < 0)
+            keyColumn = static_cast<int>(titles.size());
         titles.push_back(column.title);
         kinds.push_back(column.kind);
+        references.push_back(column.references);
     }
+    FlushRow();   // the keys belong to the table that starts here
+    writer.SetKeys(keyColumn, references);
     StartColumns(titles, kinds);
 }
 
