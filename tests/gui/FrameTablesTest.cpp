@@ -122,6 +122,19 @@ TEST_F(FrameTablesTest, GridSaveWritesTheFormatOfTheChosenFilterWhateverTheName)
     EXPECT_TRUE(prompt.messages.empty());
 }
 
+TEST_F(FrameTablesTest, ADamagedTableIsShownAsFarAsItReadsAndTheStatusLineSaysWhatIsWrong)
+{
+    const std::string shortTable = work.Write("Short.dbc", CDbcBuilder(2, 8).Record().Int(1).Int(2).RecordCount(40).Bytes());
+    prompt.files.push_back(shortTable);
+    Command(CMainFrame::ID_MENU_PARSE_DBC);
+    EXPECT_TRUE(prompt.messages.empty());
+    ASSERT_NE(DBC(), nullptr);
+    DBC()->SyncGrid();
+    EXPECT_EQ(DBC()->Grid()->GetNumberRows(), 1);
+    EXPECT_EQ(prompt.statuses,
+              std::vector<std::string>{"Damaged DBC file: the header says 40 records, the file holds 1."});
+}
+
 TEST_F(FrameTablesTest, OtherSuffixesHaveNoViewerAndUnsafeNamesAreRefused)
 {
     Activate(Find({wxT("DBFilesClient"), wxT("Other.adt")}));

@@ -306,3 +306,26 @@ TEST(VellumDump, Failures)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VellumTable, TheWdbxEditorsDefinitionsAreReadByDefs)
+{
+    VELLUM_REQUIRE_REALDATA();
+    CTempDir dir;
+    const Result cache = Vellum(dir, {"table", VELLUM_REALDATA_DIR "/wdb/creaturecache.wdb", "--defs",
+                                      VELLUM_REALDATA_DIR "/wdb/WDBXEditor_WDB.xml", "--csv"});
+    EXPECT_EQ(cache.exitCode, 0) << cache.err;
+    EXPECT_EQ(cache.err, "");
+    EXPECT_EQ(cache.out.rfind("Entry,Length,Name,", 0), 0u);
+    EXPECT_NE(cache.out.find("\r\n20224,106,Swift Green Hawkstrider,"), std::string::npos);
+
+    const Result table = Vellum(dir, {"table", VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc", "--defs",
+                                      VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml"});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_EQ(table.out.substr(0, table.out.find('\n')),
+              "ID,SetName,SilenceintervalMin[0],SilenceintervalMin[1],SilenceintervalMax[0],SilenceintervalMax[1],"
+              "Sounds[0],Sounds[1];");
+}
+
+} // namespace

@@ -291,3 +291,53 @@ TEST(WdbWalk, RealHeaderOnlyCache)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WdbWalk, TheWdbxEditorsDefinitionReadsTheRealCreatureCacheEntryByEntry)
+{
+    VELLUM_REQUIRE_REALDATA();
+    TableRun run;
+    ASSERT_EQ(run.fields.Load(VELLUM_REALDATA_DIR "/wdb/WDBXEditor_WDB.xml", false), 0);
+    const std::string path = VELLUM_REALDATA_DIR "/wdb/creaturecache.wdb";
+    run.ShowFile(path);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.prompt.messages.empty());
+    ASSERT_GT(run.grid.ColumnCount(), 3);
+    EXPECT_EQ(run.grid.ColumnTitle(0), "Entry");
+    EXPECT_EQ(run.grid.ColumnTitle(1), "Length");
+    EXPECT_EQ(run.grid.ColumnTitle(2), "Name");
+    EXPECT_EQ(run.Row(0)[2], "Swift Green Hawkstrider");
+    // Every row starts at its own entry: the ids and lengths are the frames'.
+    const std::string bytes = ReadFileBytes(path);
+    int row = 0;
+    for (size_t at = 24; at + 8 <= bytes.size(); ++row) {
+        uint32_t id, length;
+        std::memcpy(&id, bytes.data() + at, 4);
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        if (id == 0 && length == 0)
+            break;
+        ASSERT_LT(row, run.grid.RowCount());
+        EXPECT_EQ(run.grid.GetCell(row, 0), std::to_string(id)) << "row " << row;
+        EXPECT_EQ(run.grid.GetCell(row, 1), std::to_string(length)) << "row " << row;
+        at += 8 + length;
+    }
+    EXPECT_GT(row, 2);
+    EXPECT_EQ(run.grid.RowCount(), row);
+}
+
+TEST(FieldManager, TheWdbxEditorsDbcDefinitionLaysOutTheRealMapTable)
+{
+    VELLUM_REQUIRE_REALDATA();
+    TableRun run;
+    ASSERT_EQ(run.fields.Load(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml", false), 0);
+    run.ShowFile(VELLUM_REALDATA_DIR "/dbc/Map.dbc");
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.prompt.messages.empty());
+    EXPECT_EQ(run.grid.ColumnCount(), 66);   // the file's field count
+    EXPECT_EQ(run.grid.ColumnTitle(0), "ID");
+    EXPECT_EQ(run.grid.GetCell(0, 0), "0");
+    EXPECT_EQ(run.grid.GetCell(0, 1), "Azeroth");
+}
+
+} // namespace
