@@ -339,6 +339,8 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         ++compared;
     }
     EXPECT_EQ(compared, covered);
+    // At least the ten tables this was first written against; the sample
+    // folder may gain more.
     EXPECT_GE(compared, 10);
 }
 
