@@ -96,11 +96,10 @@ int CMPQWDBObject::ShowRecords(const CMPQDBCFieldManager& fieldManager)
             cut = cut || text == "#ERROR";
             panel->SetCell(row, static_cast<int>(i), text);
         }
-        if (cut && damage.empty()) {
-            damage = !reader.IsGood() || end > size
-                         ? "the file ends inside entry " + std::to_string(row + 1)
-                         : "entry " + std::to_string(row + 1) + " is shorter than its definition";
-        }
+        // An entry shorter than its definition is the definition's fault
+        // (its cells say #ERROR); a file that ends inside one is damaged.
+        if (cut && damage.empty() && (!reader.IsGood() || end > size))
+            damage = "the file ends inside entry " + std::to_string(row + 1);
         ++row;
         if (framed) {
             // Each entry's stored length says where the next one starts,
