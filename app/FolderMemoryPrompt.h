@@ -13,6 +13,7 @@ public:
     CUserPrompt* Inner() const { return inner; }
 
     void ShowMessage(const std::string& text) override { inner->ShowMessage(text); }
+    void ShowStatus(const std::string& text) override { inner->ShowStatus(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
     {
         return inner->AskYesNo(caption, text);

@@ -2,6 +2,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/textdlg.h>
@@ -19,6 +20,13 @@ CWxUserPrompt::~CWxUserPrompt() = default;
 void CWxUserPrompt::ShowMessage(const std::string& text)
 {
     wxMessageBox(WxText::ToWx(text), wxT("Message"), wxOK | wxCENTRE);
+}
+
+void CWxUserPrompt::ShowStatus(const std::string& text)
+{
+    wxFrame* frame = wxDynamicCast(parent, wxFrame);
+    if (frame != nullptr && frame->GetStatusBar() != nullptr)
+        frame->SetStatusText(WxText::ToWx(text), 0);
 }
 
 bool CWxUserPrompt::AskYesNo(const std::string& caption, const std::string& text)

@@ -15,6 +15,8 @@ public:
     ~CWxUserPrompt() override;
 
     void ShowMessage(const std::string& text) override;
+    // The first field of the parent frame's status bar.
+    void ShowStatus(const std::string& text) override;
     bool AskYesNo(const std::string& caption, const std::string& text) override;
     bool ChooseOpenFile(const FileDialog_t& dialog, std::string& path) override;
     bool ChooseSaveFile(const FileDialog_t& dialog, std::string& path) override;

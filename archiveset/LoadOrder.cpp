@@ -60,10 +60,25 @@ bool IsPatch(const std::string& name)
     return name.size() >= 5 && CompareFolded(std::string_view(name).substr(0, 5), "patch") == 0;
 }
 
+// Where a locale folder's archive stands among those the client knows by
+// name ("locale" for locale-enUS.MPQ), or past them all for any other.
+size_t KnownPlace(std::string_view stem, const std::string& locale)
+{
+    if (locale.empty() || stem.size() <= locale.size() + 1 ||
+        CompareFolded(stem.substr(stem.size() - locale.size() - 1), "-" + locale) != 0)
+        return CLoadOrder::LocaleArchives.size();
+    stem.remove_suffix(locale.size() + 1);
+    for (size_t i = 0; i < CLoadOrder::LocaleArchives.size(); ++i)
+        if (CompareFolded(stem, CLoadOrder::LocaleArchives[i]) == 0)
+            return i;
+    return CLoadOrder::LocaleArchives.size();
+}
+
 // The archives directly in dir, split into the others and the patches,
-// each sorted by stem.
-bool Collect(const fs::path& dir, const std::string& prefix, std::vector<LoadOrderArchive_t>& others,
-             std::vector<LoadOrderArchive_t>& patches, std::string& error)
+// each sorted by stem; in a locale folder (locale not empty) the others the
+// client knows by name come first, in its order.
+bool Collect(const fs::path& dir, const std::string& prefix, const std::string& locale,
+             std::vector<LoadOrderArchive_t>& others, std::vector<LoadOrderArchive_t>& patches, std::string& error)
 {
     std::error_code code;
     fs::directory_iterator it(dir, code);
@@ -82,9 +97,13 @@ bool Collect(const fs::path& dir, const std::string& prefix, std::vector<LoadOrd
         error = "cannot read " + dir.string() + ": " + code.message();
         return false;
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CLoadOrder::StemLess(std::string_view(a).substr(0, a.size() - 4),
-                                    std::string_view(b).substr(0, b.size() - 4));
+    std::sort(names.begin(), names.end(), [&locale](const std::string& a, const std::string& b) {
+        const std::string_view stemA = std::string_view(a).substr(0, a.size() - 4);
+        const std::string_view stemB = std::string_view(b).substr(0, b.size() - 4);
+        const size_t placeA = KnownPlace(stemA, locale), placeB = KnownPlace(stemB, locale);
+        if (placeA != placeB)
+            return placeA < placeB;
+        return CLoadOrder::StemLess(stemA, stemB);
     });
     for (const std::string& name : names)
         (IsPatch(name) ? patches : others).push_back({(dir / name).string(), prefix + name});
@@ -92,6 +111,9 @@ bool Collect(const fs::path& dir, const std::string& prefix, std::vector<LoadOrd
 }
 
 } // namespace
+
+const std::vector<std::string_view> CLoadOrder::LocaleArchives = {
+    "base", "backup", "locale", "speech", "expansion-locale", "expansion-speech", "lichking-locale", "lichking-speech"};
 
 bool CLoadOrder::StemLess(std::string_view a, std::string_view b)
 {
@@ -137,7 +159,7 @@ bool CLoadOrder::Find(const std::string& dir, const std::string& locale, std::ve
     archives.clear();
     error.clear();
     std::vector<LoadOrderArchive_t> base, basePatches, local, localPatches;
-    if (!Collect(dir, std::string(), base, basePatches, error))
+    if (!Collect(dir, std::string(), std::string(), base, basePatches, error))
         return false;
     const std::vector<std::string> locales = Locales(dir);
     std::string chosen;
@@ -150,7 +172,7 @@ bool CLoadOrder::Find(const std::string& dir, const std::string& locale, std::ve
     } else if (!locales.empty()) {
         chosen = locales.front();
     }
-    if (!chosen.empty() && !Collect(fs::path(dir) / chosen, chosen + "/", local, localPatches, error))
+    if (!chosen.empty() && !Collect(fs::path(dir) / chosen, chosen + "/", chosen, local, localPatches, error))
         return false;
     for (auto* group : {&base, &local, &basePatches, &localPatches})
         archives.insert(archives.end(), group->begin(), group->end());

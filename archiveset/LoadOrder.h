@@ -13,9 +13,15 @@ struct LoadOrderArchive_t {
 // The order a game client loads the archives of its data folder in, lowest
 // priority first: the folder's archives that are no patches, its locale
 // folder's, then the folder's patches and the locale folder's patches. A
-// later archive's entry replaces an earlier one's.
+// later archive's entry replaces an earlier one's. Within each group the
+// archives follow their stems (StemLess), except that the locale folder's
+// archives the client knows by name come first, in the client's order.
 class CLoadOrder {
 public:
+    // The locale folder's archives the client knows, lowest priority first,
+    // each named STEM-LOCALE.MPQ (locale-enUS.MPQ).
+    static const std::vector<std::string_view> LocaleArchives;
+
     // Whether stem a sorts before stem b: piece by piece, a piece being a run
     // of digits (compared as a number) or of other characters (compared
     // without regard to case); a stem that is the start of another comes

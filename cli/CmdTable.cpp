@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
@@ -34,19 +35,27 @@ const char* const Usage =
     "~/.config/vellum), then each --defs file in order (a later definition\n"
     "of a table replaces an earlier one). A DBC table no XML definition names\n"
     "takes its layout from --dbd DIR (a folder of WoWDBDefs .dbd files): the one\n"
-    "for --build, else the newest whose size fits the file; where none exists,\n"
-    "one inferred from the records (titles ending in \"?\"). When the layout and\n"
-    "the file disagree, one line on stderr says how; the cells are printed anyway.\n"
+    "for --build, else the newest whose size fits the file and whose string\n"
+    "columns point at strings; where none exists, one inferred from the records\n"
+    "(titles ending in \"?\"). A table whose build has no layout, or a layout\n"
+    "of another record size, is refused (exit 1, the sizes and the builds\n"
+    "whose layouts fit on stderr) unless --force-layout is given. A .dbd that\n"
+    "does not read is named with its line on stderr and the exit code is 1.\n"
     "\n"
     "  --defs XML       load another field-definition file\n"
     "  --dbd DIR        lay out DBC tables from the .dbd files in DIR\n"
     "  --build BUILD    the client build of the tables, e.g. 3.3.5.12340 (with --dbd)\n"
+    "  --force-layout   show the layout of --build even where it does not fit\n"
     "  --csv            write RFC 4180 CSV (quoted where needed, CR LF line ends)\n"
     "  --json           write a JSON array of objects keyed by column title\n"
     "  --sql TABLE      write SQL for sqlite3: CREATE TABLE TABLE and its INSERTs\n"
     "\n"
     "Where the viewer shows a message instead of a grid, the message goes to\n"
-    "stderr and the exit code is 1.\n"
+    "stderr and the exit code is 1. A damaged table (shorter than its header\n"
+    "says, string offsets outside its string block, a cache file cut short) is\n"
+    "printed as far as it can be read; what is wrong goes to stderr and the\n"
+    "exit code is 1. Invalid UTF-8 in the CSV, JSON and SQL forms is replaced\n"
+    "by U+FFFD and counted on stderr.\n"
     "ARCHIVE may be a game client's data folder, read as the merged view of its\n"
     "archives (see 'vellum list --help'; --locale L, --listfile FILE).\n";
 
@@ -58,7 +67,8 @@ bool IsFile(const std::string& path)
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--csv", "--json"}, Cli::WithArchiveOptions({"--defs", "--dbd", "--build", "--sql"}));
+    Cli::CArgs parsed(args, {"--csv", "--json", "--force-layout"},
+                      Cli::WithArchiveOptions({"--defs", "--dbd", "--build", "--sql"}));
     if (parsed.Help())
         return Cli::Help(TableCommand);
     if (!parsed.Ok())
@@ -86,6 +96,7 @@ int Run(const std::vector<std::string>& args)
     if (dbdFolders.size() > 1 || builds.size() > 1)
         return Cli::UsageError(TableCommand, "--dbd and --build are given once");
     LayoutSource_t layouts;
+    layouts.force = parsed.Flag("--force-layout");
     if (!builds.empty()) {
         if (dbdFolders.empty())
             return Cli::UsageError(TableCommand, "--build needs --dbd");
@@ -132,6 +143,9 @@ int Run(const std::vector<std::string>& args)
         if (archive.ExtractFile(name, localPath) != 0)
             return Cli::Fail("Extract data failed.");
     } else if (!IsFile(localPath)) {
+        struct stat info;
+        if (::stat(localPath.c_str(), &info) != 0 && errno == ENOENT)
+            return Cli::Fail("No such file: " + localPath);
         return Cli::Fail(parseFailed);
     }
 
@@ -143,13 +157,19 @@ int Run(const std::vector<std::string>& args)
     const bool written = writer.Finish();
     if (!writer.LayoutNote().empty())
         std::cerr << "vellum: " << writer.LayoutNote() << "\n";
+    if (writer.Replaced() > 0)
+        std::cerr << "vellum: " << CGridExport::ReplacedNote(writer.Replaced()) << "\n";
+    // What is wrong with a table shown anyway.
+    for (const std::string& status : prompt.statuses)
+        if (writer.LayoutNote().compare(0, status.size(), status) != 0)   // said already
+            std::cerr << "vellum: " << status << "\n";
     if (result != 0)
         return Cli::Fail(parseFailed);
     if (!prompt.messages.empty())
         return Cli::Fail(prompt.FirstMessage());
     if (!written)
         return Cli::Fail("cannot write the table");
-    return 0;
+    return prompt.statuses.empty() ? 0 : 1;
 }
 
 } // namespace

@@ -14,11 +14,17 @@ std::string ShapeText(int64_t fields, int64_t bytes)
     return std::to_string(fields) + " fields in " + std::to_string(bytes) + " bytes";
 }
 
-std::string BuildsText(const Layout_t& layout)
+// The version's BUILD items; with locColumns, only those whose localized
+// strings have that many columns (a version may span clients of both widths).
+std::string BuildsText(const Layout_t& layout, const std::set<int>& locColumns = {})
 {
     std::string text;
-    for (const BuildRange_t& range : layout.builds)
+    for (const BuildRange_t& range : layout.builds) {
+        if (!locColumns.empty() && locColumns.count(LocStringColumns(range.first)) == 0 &&
+            locColumns.count(LocStringColumns(range.last)) == 0)
+            continue;
         text += (text.empty() ? "" : ", ") + range.Text();
+    }
     if (text.empty() && !layout.layoutHashes.empty())
         text = "layout " + layout.layoutHashes.front();
     return text;
@@ -47,6 +53,7 @@ struct Candidate_t {
     const Layout_t* version;
     int locColumns;
     RecordLayout_t layout;
+    std::set<int> fittingWidths;   // every localized-string width with which it fits
 };
 
 // Versions that could describe a DBC table and fit the file, in file order.
@@ -57,14 +64,20 @@ std::vector<Candidate_t> Fitting(const Definition_t& definition, const FileShape
     for (const Layout_t& version : definition.layouts) {
         if (!version.layoutHashes.empty())
             continue;
+        Candidate_t candidate{&version, 0, {}, {}};
         for (int width : LocWidths(version)) {
-            Candidate_t candidate{&version, width, {}};
+            RecordLayout_t layout;
             std::string error;
-            if (Expand(definition, version, width, candidate.layout, error) == 0 && Fits(candidate.layout, shape)) {
-                fitting.push_back(std::move(candidate));
-                break;
+            if (Expand(definition, version, width, layout, error) == 0 && Fits(layout, shape)) {
+                if (candidate.fittingWidths.empty()) {
+                    candidate.locColumns = width;
+                    candidate.layout = std::move(layout);
+                }
+                candidate.fittingWidths.insert(width);
             }
         }
+        if (!candidate.fittingWidths.empty())
+            fitting.push_back(std::move(candidate));
     }
     return fitting;
 }
@@ -77,7 +90,7 @@ std::string FittingText(const std::vector<Candidate_t>& fitting)
     const size_t shown = 4;
     std::string text = fitting.size() == 1 ? "the layout of builds " : "the layouts of builds ";
     for (size_t i = 0; i < fitting.size() && i < shown; ++i)
-        text += (i == 0 ? "" : "; ") + BuildsText(*fitting[i].version);
+        text += (i == 0 ? "" : "; ") + BuildsText(*fitting[i].version, fitting[i].fittingWidths);
     if (fitting.size() > shown)
         text += " and " + std::to_string(fitting.size() - shown) + " more";
     return text + (fitting.size() == 1 ? " fits" : " fit");
@@ -131,8 +144,13 @@ int Expand(const Definition_t& definition, const Layout_t& layout, int locColumn
         }
         for (int i = 0; i < count; ++i) {
             const std::string name = entry.arrayLength > 0 ? entry.name + "[" + std::to_string(i) + "]" : entry.name;
-            for (const Field_t& part : element)
-                out.fields.push_back({name + part.title, part.kind, part.bytes});
+            for (const Field_t& part : element) {
+                Field_t field{name + part.title, part.kind, part.bytes};
+                field.key = entry.id && entry.arrayLength == 0 && element.size() == 1;
+                if (!column->foreignTable.empty())
+                    field.references = column->foreignTable + "(" + column->foreignColumn + ")";
+                out.fields.push_back(field);
+            }
         }
     }
     return 0;
@@ -153,8 +171,10 @@ Choice_t Choose(const Definition_t& definition, const std::string& dbdName, cons
                 return choice;
             }
             choice.found = true;
+            choice.byBuild = true;
+            choice.fits = Fits(choice.layout, shape);
             choice.builds = BuildsText(version);
-            if (!Fits(choice.layout, shape))
+            if (!choice.fits)
                 choice.note = dbdName + ", build " + build.Text() + ": the layout has " +
                               ShapeText(choice.layout.FieldCount(), choice.layout.RecordSize()) + ", the file " +
                               fileShape + "; " + FittingText(Fitting(definition, shape));
@@ -174,11 +194,12 @@ Choice_t Choose(const Definition_t& definition, const std::string& dbdName, cons
         return choice;
     }
     choice.found = true;
+    choice.fits = true;
     choice.layout = newest->layout;
-    choice.builds = BuildsText(*newest->version);
+    choice.builds = BuildsText(*newest->version, newest->fittingWidths);
     if (build.IsSet())
         choice.note = dbdName + " has no layout for build " + build.Text() + "; the layout of builds " +
-                      choice.builds + " fits the file and is used";
+                      choice.builds + " fits the file";
     return choice;
 }
 

@@ -18,6 +18,8 @@ struct Choice_t {
     bool found = false;              // false: no layout applies, the caller infers one
     DBD::RecordLayout_t layout;
     std::string builds;              // the chosen version's BUILD items, as the file writes them
+    bool byBuild = false;            // chosen because its BUILD lines name the build asked for
+    bool fits = false;               // its field count and record size are the file's
     // One line when the choice and the file disagree (or no layout was found); empty when all agrees.
     std::string note;
 };
@@ -32,7 +34,9 @@ int Expand(const DBD::Definition_t& definition, const DBD::Layout_t& layout, int
 
 // With a build: the version whose BUILD lines contain it, checked against the
 // file. Otherwise, or when none contains it: the newest version whose size
-// fits the file's field count and record size. dbdName names the file in notes.
+// fits the file's field count and record size. dbdName names the file in
+// notes. Whether a layout that disagrees with the file, or that stands in
+// for the build asked for, may be shown is the caller's decision.
 Choice_t Choose(const DBD::Definition_t& definition, const std::string& dbdName, const DBD::Build_t& build,
                 const FileShape_t& shape);
 

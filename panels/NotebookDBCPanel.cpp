@@ -46,3 +46,8 @@ void CNotebookDBCPanel::SetCell(int row, int column, const std::string& text)
 {
     store.SetCell(row, column, text);
 }
+
+void CNotebookDBCPanel::SetFloatCell(int row, int column, float value)
+{
+    store.SetFloatCell(row, column, value);
+}

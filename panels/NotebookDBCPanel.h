@@ -15,4 +15,5 @@ public:
     void SetLayoutNote(const std::string& note) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
+    void SetFloatCell(int row, int column, float value) override;
 };

@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "GridExport.h"
 #include "GridSearch.h"
 #include "GridStoreTable.h"
 #include "UserPrompt.h"
@@ -97,6 +98,20 @@ int CNotebookGridPanel::LayoutControls()
     grid->EnableEditing(false);
     grid->SetGridLineColour(wxColour(0, 0, 255));
     grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, &CNotebookGridPanel::OnLabelClick, this);
+    // A foreign key's title names the table it refers to, as a tooltip.
+    grid->GetGridColLabelWindow()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        int x = 0, y = 0;
+        grid->CalcUnscrolledPosition(event.GetX(), 0, &x, &y);
+        const wxString tip = ColumnTip(grid->XToCol(x));
+        wxWindow* labels = grid->GetGridColLabelWindow();
+        if (labels->GetToolTipText() != tip) {
+            if (tip.empty())
+                labels->UnsetToolTip();
+            else
+                labels->SetToolTip(tip);
+        }
+        event.Skip();
+    });
     findField->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { FindNext(findField->GetValue()); });
     wxAcceleratorEntry keys[3];
     keys[0].Set(wxACCEL_CTRL, 'F', wxID_FIND);
@@ -187,6 +202,12 @@ void CNotebookGridPanel::SortByColumn(int column)
     else
         grid->SetSortingColumn(column, order.GetDirection() == CGridRowOrder::RO_ASCENDING);
     grid->ForceRefresh();
+}
+
+wxString CNotebookGridPanel::ColumnTip(int column) const
+{
+    const std::string reference = store.ColumnReference(column);
+    return reference.empty() ? wxString() : wxT("References ") + WxText::ToWx(reference);
 }
 
 void CNotebookGridPanel::OnLabelClick(wxGridEvent& event)
@@ -290,17 +311,20 @@ void CNotebookGridPanel::OnGridSave(wxCommandEvent& event)
         CUserPrompt::FileDialog_t dialog;
         dialog.message = look.saveMessage;
         dialog.defaultFile = WxText::FromWx(plainName + wxT(".txt"));
-        dialog.wildcard = "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Files (*.json)|*.json|"
-                          "SQL Files (*.sql)|*.sql";
+        dialog.wildcard = GridText::SaveWildcard;
         std::string path;
-        if (prompt->ChooseSaveFile(dialog, path)) {
+        int filter = -1;
+        if (prompt->ChooseSaveFileAndFilter(dialog, path, filter)) {
             // The SQL table is named after the table file, without its suffix.
             std::string sqlTable = WxText::FromWx(plainName);
             const size_t dot = sqlTable.rfind('.');
             if (dot != std::string::npos && dot > 0)
                 sqlTable.erase(dot);
-            if (store.Save(path, GridText::FormatOfName(path), sqlTable, order.Order()) != 0)
+            const GridText::Format format = GridText::FormatOfChoice(path, filter);
+            if (store.Save(path, format, sqlTable, order.Order()) != 0)
                 prompt->ShowMessage("Open output file failed.");
+            else if (store.Replaced() > 0)
+                prompt->ShowStatus(CGridExport::ReplacedNote(store.Replaced()));
         }
     }
     event.Skip();

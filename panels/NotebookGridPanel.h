@@ -49,6 +49,8 @@ public:
     wxString HeaderValue(int index) const;
     wxString NameLabel() const;
     wxString LayoutNoteText() const;
+    // The tooltip of a column's title: "References Map(ID)" for a foreign key; empty otherwise.
+    wxString ColumnTip(int column) const;
     wxTextCtrl* FindField() const { return findField; }
 
     // What differs between the two pages.

@@ -34,3 +34,8 @@ void CNotebookWDBPanel::SetCell(int row, int column, const std::string& text)
 {
     store.SetCell(row, column, text);
 }
+
+void CNotebookWDBPanel::SetFloatCell(int row, int column, float value)
+{
+    store.SetFloatCell(row, column, value);
+}

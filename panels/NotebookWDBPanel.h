@@ -13,4 +13,5 @@ public:
     void SetColumns(const DBCField::FieldMap& fields) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
+    void SetFloatCell(int row, int column, float value) override;
 };

@@ -11,6 +11,7 @@
 class CRecordingPrompt : public CUserPrompt {
 public:
     std::vector<std::string> messages;
+    std::vector<std::string> statuses;         // status bar lines
     std::vector<std::string> questions;        // "caption|text"
     std::vector<FileDialog_t> dialogs;
     std::deque<bool> answers;                  // for AskYesNo
@@ -19,6 +20,7 @@ public:
     std::deque<int> filters;                   // the filter picked in a save dialog; empty: the first
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
     bool AskYesNo(const std::string& caption, const std::string& text) override
     {
         questions.push_back(caption + "|" + text);

@@ -18,6 +18,9 @@ public:
 
     // A box titled "Message" with an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A line in the window's status bar: what went wrong or what was done,
+    // without stopping the user. A prompt without one drops it.
+    virtual void ShowStatus(const std::string& text) {}
     // A yes/no question; true only for "Yes".
     virtual bool AskYesNo(const std::string& caption, const std::string& text) = 0;
     // File dialogs; false when the user cancels. Paths are 8-bit local paths.

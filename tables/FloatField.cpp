@@ -2,7 +2,7 @@
 
 #include "FileBuffer.h"
 
-#include <cstdio>
+#include "GridText.h"
 
 namespace DBCField {
 
@@ -16,10 +16,15 @@ CFloatField::~CFloatField() = default;
 int CFloatField::GetText(std::string& text, CFileBuffer& reader, int64_t, int64_t)
 {
     float value = 0.0f;
+    const int result = GetFloat(value, reader);
+    text = GridText::ShownFloat(value);
+    return result;
+}
+
+int CFloatField::GetFloat(float& value, CFileBuffer& reader)
+{
+    value = 0.0f;
     reader.Read(value);
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%#g", static_cast<double>(value));
-    text.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
     return reader.IsGood() ? 0 : -1;
 }
 

@@ -9,6 +9,8 @@ public:
     explicit CFloatField(const FieldInfo_t& info);
     ~CFloatField() override;
     int GetText(std::string& text, CFileBuffer& reader, int64_t fieldOffset, int64_t stringBlockOffset) override;
+    // The value itself, for the walks that hand floats to the grid as numbers.
+    static int GetFloat(float& value, CFileBuffer& reader);
 };
 
 } // namespace DBCField

@@ -18,16 +18,90 @@ bool FitsInt64(std::string_view text)
     return digits.size() < limit.size() || digits <= limit;
 }
 
+// The length of the well-formed UTF-8 sequence at text[i], or 0 with
+// invalid set to how many bytes the one replacement character stands for
+// (the longest start of a sequence that could still have been valid, at least one byte).
+size_t Utf8Sequence(std::string_view text, size_t i, size_t& invalid)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;   // the second byte's range
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;   // overlong forms
+        high = c == 0xED ? 0x9F : 0xBF;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    }
+    size_t k = 1;
+    for (; length != 0 && k < length && i + k < text.size(); ++k) {
+        const unsigned char d = static_cast<unsigned char>(text[i + k]);
+        if (k == 1 ? (d < low || d > high) : (d & 0xC0) != 0x80)
+            break;
+    }
+    if (length != 0 && k == length)
+        return length;
+    invalid = k;
+    return 0;
+}
+
+// The text with U+FFFD for each invalid UTF-8 sequence; replaced counts them.
+// Valid text is appended as it is, without a copy.
+void AppendValidUtf8(std::string& out, std::string_view text, long long& replaced)
+{
+    size_t start = 0;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t invalid = 0;
+        const size_t length = Utf8Sequence(text, i, invalid);
+        if (length != 0) {
+            i += length;
+            continue;
+        }
+        out.append(text.data() + start, i - start);
+        out += "\xEF\xBF\xBD";
+        ++replaced;
+        i += invalid;
+        start = i;
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t invalid = 0;
+        const size_t length = Utf8Sequence(text, i, invalid);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 void AppendJsonString(std::string& out, std::string_view text)
 {
     static const char hex[] = "0123456789abcdef";
     out.push_back('"');
-    const size_t size = text.size();
-    for (size_t i = 0; i < size; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out.push_back('\\');
-            out.push_back(static_cast<char>(c));
+            out.push_back(ch);
         } else if (c < 0x20) {
             switch (c) {
             case '\n': out += "\\n"; break;
@@ -38,31 +112,8 @@ void AppendJsonString(std::string& out, std::string_view text)
                 out.push_back(hex[c >> 4]);
                 out.push_back(hex[c & 15]);
             }
-        } else if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
         } else {
-            // Well-formed UTF-8 passes as it is; any other byte is taken as
-            // Latin-1, so the file stays valid UTF-8 whatever the table held.
-            size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-            bool valid = length != 0 && i + length <= size;
-            for (size_t k = 1; valid && k < length; ++k)
-                valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-            if (valid && length == 3) {
-                const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-                valid = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);   // overlong, surrogates
-            }
-            if (valid && length == 4) {
-                const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-                valid = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
-            }
-            if (valid) {
-                out.append(text.data() + i, length);
-                i += length - 1;
-            } else {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-            }
+            out.push_back(ch);
         }
     }
     out.push_back('"');
@@ -191,6 +242,12 @@ std::vector<std::string> UniqueNames(const std::vector<std::string>& titles)
 
 CGridExport::CGridExport(GridText::Format format, const std::string& sqlTable) : format(format), sqlTable(sqlTable) {}
 
+std::string CGridExport::ReplacedNote(long long count)
+{
+    return std::to_string(count) + (count == 1 ? " invalid UTF-8 sequence" : " invalid UTF-8 sequences") +
+           " replaced by U+FFFD";
+}
+
 bool CGridExport::IsInteger(std::string_view text)
 {
     const bool negative = !text.empty() && text[0] == '-';
@@ -220,6 +277,12 @@ bool CGridExport::IsReal(std::string_view text)
     return signOrDigit && end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 
+void CGridExport::SetKeys(int column, const std::vector<std::string>& columnReferences)
+{
+    keyColumn = column;
+    references = columnReferences;
+}
+
 void CGridExport::Begin(std::string& out, const std::vector<std::string>& titles,
                         const std::vector<GridText::Kind>& columnKinds)
 {
@@ -235,12 +298,12 @@ void CGridExport::Begin(std::string& out, const std::vector<std::string>& titles
     case GridText::Format::Saved:
     case GridText::Format::Csv:
         for (int c = 0; c < columnCount; ++c)
-            GridText::AppendCell(out, titles[static_cast<size_t>(c)], c == columnCount - 1, format);
+            GridText::AppendCell(out, Valid(titles[static_cast<size_t>(c)]), c == columnCount - 1, format);
         break;
     case GridText::Format::Json:
         for (const std::string& name : UniqueNames(titles)) {
             std::string key;
-            AppendJsonString(key, name);
+            AppendJsonString(key, Valid(name));
             keys.push_back(key + ": ");
         }
         out += "[";
@@ -254,14 +317,28 @@ void CGridExport::Begin(std::string& out, const std::vector<std::string>& titles
         const std::vector<std::string> names = UniqueNames(titles);
         for (int c = 0; c < columnCount; ++c) {
             out += c == 0 ? "\n  " : ",\n  ";
-            AppendSqlName(out, names[static_cast<size_t>(c)]);
+            AppendSqlName(out, Valid(names[static_cast<size_t>(c)]));
             const GridText::Kind kind = kinds[static_cast<size_t>(c)];
             out += kind == GridText::Kind::Integer ? " INTEGER" : kind == GridText::Kind::Real ? " REAL" : " TEXT";
+            if (c == keyColumn && kind == GridText::Kind::Integer)
+                out += " PRIMARY KEY";
+            const std::string& reference =
+                static_cast<size_t>(c) < references.size() ? references[static_cast<size_t>(c)] : std::string();
+            const size_t open = reference.find('(');
+            if (open != std::string::npos && reference.back() == ')') {
+                out += " REFERENCES ";
+                AppendSqlName(out, Valid(reference.substr(0, open)));
+                out += "(";
+                AppendSqlName(out, Valid(reference.substr(open + 1, reference.size() - open - 2)));
+                out += ")";
+            }
         }
         out += "\n);\nBEGIN TRANSACTION;\n";
         break;
     }
     }
+    keyColumn = -1;
+    references.clear();
 }
 
 void CGridExport::BeginRow(std::string& out)
@@ -276,6 +353,15 @@ void CGridExport::BeginRow(std::string& out)
     }
 }
 
+std::string_view CGridExport::Valid(std::string_view text)
+{
+    if (format == GridText::Format::Saved || IsValidUtf8(text))
+        return text;
+    scratch.clear();
+    AppendValidUtf8(scratch, text, replaced);
+    return scratch;
+}
+
 void CGridExport::AppendNumberOrString(std::string& out, int column, std::string_view text)
 {
     const GridText::Kind kind = kinds[static_cast<size_t>(column)];
@@ -286,10 +372,14 @@ void CGridExport::AppendNumberOrString(std::string& out, int column, std::string
         out.append(text.data(), text.size());
     } else if (kind == GridText::Kind::Real && IsReal(text) && (!json || IsJsonNumber(PlainNumber(text)))) {
         out += PlainNumber(text);
+    } else if (kind != GridText::Kind::Text && (text == "#ERROR" || text == "nan" || text == "-nan" ||
+                                                  text == "inf" || text == "-inf")) {
+        // A number column holds numbers or nothing: an unreadable cell is no value.
+        out += json ? "null" : "NULL";
     } else if (json) {
-        AppendJsonString(out, text);
+        AppendJsonString(out, Valid(text));
     } else {
-        AppendSqlString(out, text);
+        AppendSqlString(out, Valid(text));
     }
 }
 
@@ -299,8 +389,10 @@ void CGridExport::Cell(std::string& out, int column, std::string_view text)
         return;
     switch (format) {
     case GridText::Format::Saved:
-    case GridText::Format::Csv:
         GridText::AppendCell(out, text, column == columnCount - 1, format);
+        break;
+    case GridText::Format::Csv:
+        GridText::AppendCell(out, Valid(text), column == columnCount - 1, format);
         break;
     case GridText::Format::Json:
         if (column > 0)
@@ -312,6 +404,41 @@ void CGridExport::Cell(std::string& out, int column, std::string_view text)
         if (column > 0)
             out += ", ";
         AppendNumberOrString(out, column, text);
+        break;
+    }
+}
+
+void CGridExport::FloatCell(std::string& out, int column, float value)
+{
+    if (column < 0 || column >= columnCount)
+        return;
+    std::string& number = scratch;
+    number.clear();
+    switch (format) {
+    case GridText::Format::Saved:
+        GridText::AppendCell(out, GridText::ShownFloat(value), column == columnCount - 1, format);
+        break;
+    case GridText::Format::Csv:
+        GridText::AppendExactFloat(number, value);
+        GridText::AppendCell(out, number, column == columnCount - 1, format);
+        break;
+    case GridText::Format::Json:
+    case GridText::Format::Sql:
+        if (column > 0)
+            out += ", ";
+        if (format == GridText::Format::Json)
+            out += keys[static_cast<size_t>(column)];
+        if (value == 0.0f && std::signbit(value))
+            out += "-0.0";   // "-0" would read back as the integer 0
+        else if (std::isfinite(value)) {
+            const size_t start = out.size();
+            GridText::AppendExactFloat(out, value);
+            // A float stays a float for JSON readers: "123456" would be an integer.
+            if (format == GridText::Format::Json && out.find_first_of(".e", start) == std::string::npos)
+                out += ".0";
+        }
+        else
+            out += format == GridText::Format::Json ? "null" : "NULL";
         break;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FieldMap.h"
@@ -12,8 +13,16 @@ class CWDBHeader;
 
 // One column of a layout that is no field map: a .dbd layout or an inferred one.
 struct GridColumn_t {
+    GridColumn_t(std::string title = std::string(), GridText::Kind kind = GridText::Kind::Integer, bool key = false,
+                 std::string references = std::string())
+        : title(std::move(title)), kind(kind), key(key), references(std::move(references))
+    {
+    }
+
     std::string title;
     GridText::Kind kind = GridText::Kind::Integer;
+    bool key = false;            // the record's id: the SQL form's PRIMARY KEY
+    std::string references;      // a foreign key's "Table(Column)"; empty when none
 };
 
 // What the table walks push rows and cells into: a grid page, or a text
@@ -23,6 +32,9 @@ public:
     virtual ~CGridSink() = default;
     virtual void AppendRow() = 0;
     virtual void SetCell(int row, int column, const std::string& text) = 0;
+    // A float cell: shown in its "%#g" text; sinks that export keep the value
+    // itself, so the exports can write it exactly.
+    virtual void SetFloatCell(int row, int column, float value) { SetCell(row, column, GridText::ShownFloat(value)); }
 };
 
 class CDBCGridSink : public CGridSink {

@@ -31,6 +31,10 @@ void Reserve(T*& block, uint64_t& capacity, uint64_t needed)
 
 const size_t FlushSize = 1 << 20;
 
+// A signalling NaN's bits: a cell whose float value is not kept. A file's
+// float of these very bits is exported as its text, "nan", which is null too.
+const uint32_t UnsetFloat = 0x7FA5A5A5u;
+
 } // namespace
 
 CGridStore::CGridStore() = default;
@@ -90,7 +94,19 @@ void CGridStore::SetColumns(const std::vector<GridColumn_t>& columns)
     for (size_t c = 0; c < columns.size(); ++c) {
         titles[static_cast<int>(c)] = columns[c].title;
         kinds[c] = columns[c].kind;
+        if (columns[c].key && keyColumn < 0)
+            keyColumn = static_cast<int>(c);
+        if (!columns[c].references.empty()) {
+            references.resize(columns.size());
+            references[c] = columns[c].references;
+        }
     }
+}
+
+std::string CGridStore::ColumnReference(int column) const
+{
+    return column >= 0 && static_cast<size_t>(column) < references.size() ? references[static_cast<size_t>(column)]
+                                                                          : std::string();
 }
 
 void CGridStore::SetLayoutNote(const std::string& note)
@@ -105,6 +121,9 @@ void CGridStore::ClearGrid()
     titles.clear();
     kinds.clear();
     loose.clear();
+    floatBits.clear();
+    keyColumn = -1;
+    references.clear();
     textSize = 0;
     fillColumn = 0;
 }
@@ -143,10 +162,24 @@ void CGridStore::AppendText(const std::string& value)
     textSize += value.size();
 }
 
+void CGridStore::SetFloatCell(int row, int column, float value)
+{
+    if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
+        return;
+    SetCell(row, column, GridText::ShownFloat(value));
+    floatBits.resize(static_cast<size_t>(columnCount));
+    std::vector<uint32_t>& bits = floatBits[static_cast<size_t>(column)];
+    if (bits.size() <= static_cast<size_t>(row))
+        bits.resize(static_cast<size_t>(row) + 1, UnsetFloat);
+    std::memcpy(&bits[static_cast<size_t>(row)], &value, 4);
+}
+
 void CGridStore::SetCell(int row, int column, const std::string& value)
 {
     if (row < 0 || row >= rowCount || column < 0 || column >= columnCount)
         return;
+    if (static_cast<size_t>(column) < floatBits.size() && static_cast<size_t>(row) < floatBits[static_cast<size_t>(column)].size())
+        floatBits[static_cast<size_t>(column)][static_cast<size_t>(row)] = UnsetFloat;
     const uint64_t index = static_cast<uint64_t>(row) * static_cast<uint64_t>(columnCount) + static_cast<uint64_t>(column);
     if (row != rowCount - 1 || column < fillColumn) {
         loose[index] = value;
@@ -231,13 +264,25 @@ void CGridStore::Write(std::ostream& out, GridText::Format format, const std::st
     columnTitles.reserve(static_cast<size_t>(columnCount));
     for (int c = 0; c < columnCount; ++c)
         columnTitles.push_back(ColumnTitle(c));
+    writer.SetKeys(keyColumn, references);
     writer.Begin(buffer, columnTitles, kinds);
+    // The "Grid Save ..." text is the shown text; the exports write floats exactly.
+    const bool exact = format != GridText::Format::Saved;
     const bool ordered = order != nullptr && order->size() == static_cast<size_t>(rowCount);
     for (int shown = 0; shown < rowCount; ++shown) {
         const int r = ordered ? (*order)[static_cast<size_t>(shown)] : shown;
         writer.BeginRow(buffer);
-        for (int c = 0; c < columnCount; ++c)
-            writer.Cell(buffer, c, GetCell(r, c));
+        for (int c = 0; c < columnCount; ++c) {
+            const std::vector<uint32_t>* bits =
+                exact && static_cast<size_t>(c) < floatBits.size() ? &floatBits[static_cast<size_t>(c)] : nullptr;
+            if (bits && static_cast<size_t>(r) < bits->size() && (*bits)[static_cast<size_t>(r)] != UnsetFloat) {
+                float value;
+                std::memcpy(&value, &(*bits)[static_cast<size_t>(r)], 4);
+                writer.FloatCell(buffer, c, value);
+            } else {
+                writer.Cell(buffer, c, GetCell(r, c));
+            }
+        }
         writer.EndRow(buffer);
         if (buffer.size() >= FlushSize) {
             out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -246,6 +291,7 @@ void CGridStore::Write(std::ostream& out, GridText::Format format, const std::st
     }
     writer.End(buffer);
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    replaced = writer.Replaced();
 }
 
 int CGridStore::Save(const std::string& path, GridText::Format format, const std::string& sqlTable,

@@ -32,6 +32,7 @@ public:
     void SetLayoutNote(const std::string& note) override;
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
+    void SetFloatCell(int row, int column, float value) override;
 
     // Empties columns and rows; the header values and the layout note stay.
     void ClearGrid();
@@ -43,6 +44,8 @@ public:
     std::string_view GetCell(int row, int column) const;
     std::string ColumnTitle(int column) const;
     GridText::Kind ColumnKind(int column) const;
+    // The table a foreign-key column refers to, "Map(ID)"; empty when none.
+    std::string ColumnReference(int column) const;
     // Values 0..4: Signature, Records/ClientVersion, Fields/Language, Record Size/RowSize, String Size/Version;
     // 5: the WDB cache version (empty for DBC tables and 20-byte WDB headers).
     const std::string& HeaderValue(int index) const;
@@ -58,6 +61,8 @@ public:
     // Writes the file "Grid Save ..." writes; -1 when it cannot be opened or written.
     int Save(const std::string& path, GridText::Format format = GridText::Format::Saved,
              const std::string& sqlTable = std::string(), const std::vector<int32_t>* order = nullptr) const;
+    // How many invalid UTF-8 sequences the last Write or Save replaced.
+    long long Replaced() const { return replaced; }
 
 private:
     void FinishLastRow();
@@ -84,4 +89,11 @@ private:
 
     // Cells set out of order, or whose row outgrew 32-bit offsets.
     std::unordered_map<uint64_t, std::string> loose;
+
+    // The values of float cells by column and row, for the exports; a
+    // column without float cells has none. UnsetFloat marks a cell set as text.
+    std::vector<std::vector<uint32_t>> floatBits;
+    int keyColumn = -1;                     // the record's id column, -1: none
+    std::vector<std::string> references;    // per column; empty: none at all
+    mutable long long replaced = 0;
 };

@@ -47,6 +47,8 @@ void CGridStreamWriter::StartColumns(const std::vector<std::string>& titles,
     columnCount = static_cast<int>(titles.size());
     rowCount = 0;
     cells.assign(static_cast<size_t>(columnCount), std::string());
+    floats.assign(static_cast<size_t>(columnCount), 0.0f);
+    isFloat.assign(static_cast<size_t>(columnCount), 0);
     writer.Begin(buffer, titles, kinds);
     Flush();
 }
@@ -91,14 +93,20 @@ void CGridStreamWriter::SetColumns(const DBCField::FieldMap& fields)
 
 void CGridStreamWriter::SetColumns(const std::vector<GridColumn_t>& columns)
 {
-    std::vector<std::string> titles;
+    std::vector<std::string> titles, references;
     std::vector<GridText::Kind> kinds;
     titles.reserve(columns.size());
     kinds.reserve(columns.size());
+    int keyColumn = -1;
     for (const GridColumn_t& column : columns) {
+        if (column.key && keyColumn < 0)
+            keyColumn = static_cast<int>(titles.size());
         titles.push_back(column.title);
         kinds.push_back(column.kind);
+        references.push_back(column.references);
     }
+    FlushRow();   // the keys belong to the table that starts here
+    writer.SetKeys(keyColumn, references);
     StartColumns(titles, kinds);
 }
 
@@ -115,6 +123,15 @@ void CGridStreamWriter::SetCell(int row, int column, const std::string& text)
     if (!rowPending || row != rowCount - 1 || column < 0 || column >= columnCount)
         return;
     cells[static_cast<size_t>(column)] = text;
+    isFloat[static_cast<size_t>(column)] = 0;
+}
+
+void CGridStreamWriter::SetFloatCell(int row, int column, float value)
+{
+    if (!rowPending || row != rowCount - 1 || column < 0 || column >= columnCount)
+        return;
+    floats[static_cast<size_t>(column)] = value;
+    isFloat[static_cast<size_t>(column)] = 1;
 }
 
 void CGridStreamWriter::FlushRow()
@@ -125,7 +142,12 @@ void CGridStreamWriter::FlushRow()
     writer.BeginRow(buffer);
     for (int c = 0; c < columnCount; ++c) {
         std::string& cell = cells[static_cast<size_t>(c)];
-        writer.Cell(buffer, c, cell);
+        if (isFloat[static_cast<size_t>(c)]) {
+            writer.FloatCell(buffer, c, floats[static_cast<size_t>(c)]);
+            isFloat[static_cast<size_t>(c)] = 0;
+        } else {
+            writer.Cell(buffer, c, cell);
+        }
         cell.clear();
     }
     writer.EndRow(buffer);

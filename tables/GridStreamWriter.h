@@ -25,11 +25,14 @@ public:
     void SetLayoutNote(const std::string& note) override { layoutNote = note; }
     void AppendRow() override;
     void SetCell(int row, int column, const std::string& text) override;
+    void SetFloatCell(int row, int column, float value) override;
 
     // Writes the pending row and everything buffered; false when the stream failed.
     bool Finish();
 
     int RowCount() const { return rowCount; }
+    // How many invalid UTF-8 sequences the exports replaced by U+FFFD.
+    long long Replaced() const { return writer.Replaced(); }
     const std::string& HeaderValue(int index) const;
     const std::string& LayoutNote() const { return layoutNote; }
 
@@ -46,5 +49,7 @@ private:
     int rowCount = 0;
     bool rowPending = false;
     std::vector<std::string> cells;   // the row being filled
+    std::vector<float> floats;         // its float cells' values
+    std::vector<char> isFloat;
     std::string buffer;
 };

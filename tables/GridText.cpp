@@ -6,6 +6,8 @@
 #include "WDBHeader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 
 namespace GridText {
 
@@ -22,6 +24,20 @@ std::string DefaultColumnLabel(int column)
     }
     std::reverse(label.begin(), label.end());
     return label;
+}
+
+std::string ShownFloat(float value)
+{
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof(buffer), "%#g", static_cast<double>(value));
+    return std::string(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+void AppendExactFloat(std::string& out, float value)
+{
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    out.append(buffer, result.ptr);
 }
 
 std::string DbcColumnTitle(int column)
@@ -73,6 +89,23 @@ Kind KindOfField(const DBCField::CField* field)
     default:
         return Kind::Text;
     }
+}
+
+const char* const SaveWildcard =
+    "Text Files (*.txt)|*.txt|CSV Files (*.csv)|*.csv|JSON Files (*.json)|*.json|SQL Files (*.sql)|*.sql";
+
+Format FormatOfChoice(std::string& path, int filter)
+{
+    static const Format formats[] = {Format::Saved, Format::Csv, Format::Json, Format::Sql};
+    static const char* const suffixes[] = {".txt", ".csv", ".json", ".sql"};
+    if (filter < 0 || filter > 3)
+        return FormatOfName(path);
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.rfind('.');
+    const bool named = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    if (!named)
+        path += suffixes[filter];
+    return formats[filter];
 }
 
 Format FormatOfName(const std::string& path)

@@ -37,6 +37,19 @@ Kind KindOfField(const DBCField::CField* field);
 // letter case) their own, everything else the "Grid Save ..." text.
 Format FormatOfName(const std::string& path);
 
+// A float as the grid shows and "Grid Save ..." writes it: "%#g".
+std::string ShownFloat(float value);
+// The shortest decimal text that reads back to the same 32-bit float
+// ("nan", "inf" and "-inf" for the others).
+void AppendExactFloat(std::string& out, float value);
+
+// The save dialog's filters, in this order: the "Grid Save ..." text, CSV, JSON, SQL.
+extern const char* const SaveWildcard;
+// The format of a file chosen in that dialog: the chosen filter's (0 to 3)
+// whatever the name says, and a name without an extension gets the
+// filter's; without a filter (-1) the name's, as FormatOfName.
+Format FormatOfChoice(std::string& path, int filter);
+
 // The grid's own label of a column nobody titled: A..Z, AA, AB, ...
 std::string DefaultColumnLabel(int column);
 // The generic DBC column title: Field_0, Field_1, ...

@@ -9,4 +9,8 @@ class CDbdLibrary;
 struct LayoutSource_t {
     const CDbdLibrary* dbd = nullptr;
     DBD::Build_t build;
+    // Show the layout of the build even where its record size is not the
+    // file's, or the layout that fits when the build has none; otherwise
+    // such a table is refused with a message.
+    bool force = false;
 };

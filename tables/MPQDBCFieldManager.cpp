@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -76,6 +77,84 @@ int CMPQDBCFieldManager::LoadDefinitionFile(const std::string& path)
     if (!document.LoadFile(path.c_str()))
         return -1;
     const TiXmlElement* root = document.RootElement();
+    if (root != nullptr && std::strcmp(root->Value(), "Definition") == 0) {
+        // The WDBX Editor's definitions, told apart by their root element.
+        auto newTable = [this](const std::string& name, const std::string& note) -> DBCField::FieldMap& {
+            // A later definition of a name replaces the earlier one whole.
+            auto old = tables.find(name);
+            if (old != tables.end()) {
+                DeleteFields(old->second.fields);
+                tables.erase(old);
+            }
+            DBCField_t& entry = tables[name];
+            entry.enabled = true;
+            entry.note = note;
+            return entry.fields;
+        };
+        for (const TiXmlElement* table = root->FirstChildElement("Table"); table;
+             table = table->NextSiblingElement("Table")) {
+            const char* nameText = table->Attribute("Name");
+            if (nameText == nullptr || *nameText == '\0')
+                continue;
+            // The client's caches are the tables named ...Cache, kept in
+            // lower-case files (CreatureCache: creaturecache.wdb); the others are
+            // DBC tables. A cache entry is framed by its id and its length.
+            std::string name = nameText;
+            const bool cache = name.size() > 5 && name.compare(name.size() - 5, 5, "Cache") == 0;
+            if (cache) {
+                for (char& c : name)
+                    if (c >= 'A' && c <= 'Z')
+                        c = static_cast<char>(c - 'A' + 'a');
+            }
+            const char* build = table->Attribute("Build");
+            DBCField::FieldMap& fields = newTable(name + (cache ? ".wdb" : ".dbc"),
+                                                  std::string("WDBX Editor definition") +
+                                                      (build ? std::string(", build ") + build : std::string()));
+            int32_t position = 0;
+            auto add = [&](const std::string& title, const char* type) {
+                DBCField::FieldInfo_t info;
+                info.title = title;
+                info.position = position++;
+                info.typeName = type;
+                fields[info.position] = CreateField(info);
+            };
+            bool first = true;
+            for (const TiXmlElement* field = table->FirstChildElement("Field"); field;
+                 field = field->NextSiblingElement("Field")) {
+                const char* generated = field->Attribute("AutoGenerate");
+                if (generated && std::strcmp(generated, "true") == 0)
+                    continue;   // made by the editor, not stored in the file
+                const char* fieldName = field->Attribute("Name");
+                const std::string title = fieldName ? fieldName : "Field_" + std::to_string(position);
+                const std::string type = field->Attribute("Type") ? field->Attribute("Type") : "int";
+                const char* arraySize = field->Attribute("ArraySize");
+                const int count = arraySize ? std::max(1, std::min(LeadingInteger(arraySize), 4096)) : 1;
+                for (int i = 0; i < count; ++i) {
+                    const std::string element = count > 1 ? title + "[" + std::to_string(i) + "]" : title;
+                    if (type == "loc" && !cache) {
+                        for (int k = 0; k < 16; ++k)
+                            add(element + "[" + std::to_string(k) + "]", "string");
+                        add(element + "_flags", "integer");
+                    } else if (type == "string" || type == "loc") {
+                        add(element, cache ? "cstring" : "string");
+                    } else if (type == "float") {
+                        add(element, "float");
+                    } else if (type == "byte" || type == "bool") {
+                        add(element, "byte");
+                    } else if (type == "long" || type == "ulong") {
+                        add(element, "integer");
+                        add(element + "_high", "integer");
+                    } else {
+                        add(element, "integer");
+                    }
+                }
+                if (cache && first)
+                    add("Length", "integer");   // the frame's length, after the id
+                first = false;
+            }
+        }
+        return 0;
+    }
     if (root == nullptr || std::strcmp(root->Value(), "DBCFile") != 0)
         return -1;
 

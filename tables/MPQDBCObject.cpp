@@ -2,6 +2,7 @@
 
 #include "DbdLibrary.h"
 #include "Field.h"
+#include "FloatField.h"
 #include "LayoutChoice.h"
 #include "LayoutInference.h"
 #include "LayoutSource.h"
@@ -12,7 +13,8 @@
 #include "UserPrompt.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +86,7 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
     }
 
     panel->SetColumns(static_cast<int>(columns), fields);
+    std::string damage = ShortNote(rows);
 
     // Where every field starts where the bookkeeping says, string fields need
     // not ask the reader for its position.
@@ -99,9 +102,21 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
         panel->AppendRow();
         for (int64_t j = 0; j < columns; ++j) {
             DBCField::CField* field = byColumn[static_cast<size_t>(j)];
-            if (field) {
-                if (field->GetText(text, reader, fieldOffset, stringBlockOffset) != 0)
+            if (field && field->fieldType == DBCField::FT_FLOAT) {
+                float number = 0.0f;
+                fieldOffset += field->info.size;
+                if (DBCField::CFloatField::GetFloat(number, reader) == 0) {
+                    panel->SetFloatCell(static_cast<int>(i), static_cast<int>(j), number);
+                    continue;
+                }
+                text = "#ERROR";
+            } else if (field) {
+                const bool wasGood = reader.IsGood();
+                if (field->GetText(text, reader, fieldOffset, stringBlockOffset) != 0) {
+                    if (field->fieldType == DBCField::FT_STRING && wasGood)
+                        AddNote(damage, BadStringNote(i, j));
                     text = "#ERROR";
+                }
                 fieldOffset += field->info.size;
             } else {
                 // The read's success is not looked at: past the end the cell shows 0.
@@ -114,7 +129,33 @@ int CMPQDBCObject::ShowDefinedRecords(const DBCField::FieldMap* fields)
         }
     }
     DBCField::CStringField::EndWalks(byColumn);
+    ReportDamage(damage);
     return 0;
+}
+
+std::string CMPQDBCObject::ShortNote(int64_t rowsShown) const
+{
+    if (rowsShown >= header.recordCount)
+        return std::string();
+    return "the header says " + std::to_string(header.recordCount) + " records, the file holds " +
+           std::to_string(rowsShown);
+}
+
+std::string CMPQDBCObject::BadStringNote(int64_t row, int64_t column)
+{
+    return "a string offset lies outside the string block (row " + std::to_string(row + 1) + ", column " +
+           std::to_string(column + 1) + ")";
+}
+
+void CMPQDBCObject::AddNote(std::string& damage, const std::string& note)
+{
+    damage += damage.empty() ? note : "; " + note;
+}
+
+void CMPQDBCObject::ReportDamage(const std::string& damage)
+{
+    if (!damage.empty() && prompt)
+        prompt->ShowStatus("Damaged DBC file: " + damage + ".");
 }
 
 namespace {
@@ -152,8 +193,28 @@ int CMPQDBCObject::ShowLayoutRecords(const LayoutSource_t& layouts)
         found = choice.found;
         note = choice.note;
         layout = std::move(choice.layout);
+        // The build asked for has a layout that is not the file's, or none:
+        // its cells would be misread, so the table is refused unless forced.
+        if (found && layouts.build.IsSet() && (!choice.fits || !choice.byBuild) && !layouts.force) {
+            panel->SetColumns(std::vector<GridColumn_t>());
+            if (prompt)
+                prompt->ShowMessage(note);
+            return 0;
+        }
+        // Chosen by size alone: the strings must be where the layout says,
+        // or the .dbd describes another table of the same size.
+        if (found && !choice.byBuild && !layouts.force) {
+            const std::string misfit = ContentMisfit(layout, file);
+            if (!misfit.empty()) {
+                found = false;
+                note = dbdName + ": the layout of builds " + choice.builds + " has the file's size, but " + misfit;
+            }
+        }
     } else {
         note = error;
+        // A .dbd that does not read: the file and line, and the columns inferred.
+        if (error.compare(0, dbdName.size() + 1, dbdName + " ") == 0 && prompt)
+            prompt->ShowStatus(error);
     }
     if (!found) {
         layout = LayoutInference::Infer(file, header);
@@ -163,11 +224,70 @@ int CMPQDBCObject::ShowLayoutRecords(const LayoutSource_t& layouts)
     std::vector<GridColumn_t> columns;
     columns.reserve(layout.fields.size());
     for (const DBD::Field_t& field : layout.fields)
-        columns.push_back({field.title, KindOf(field.kind)});
+        columns.push_back({field.title, KindOf(field.kind), field.key, field.references});
     panel->SetLayoutNote(note);
     panel->SetColumns(columns);
     WalkLayout(layout, file);
     return 0;
+}
+
+std::string CMPQDBCObject::ContentMisfit(const DBD::RecordLayout_t& layout, const std::string& file) const
+{
+    const int64_t headerSize = header.GetSize();
+    const int64_t records = std::max<int64_t>(header.recordCount, 0);
+    const int64_t stride = header.recordSize;
+    if (stride <= 0 || headerSize + records * stride > static_cast<int64_t>(file.size()))
+        return std::string();   // too short to judge; the walk reports the damage
+    // What the records themselves suggest, column by column of 4 bytes.
+    const DBD::RecordLayout_t inferred = LayoutInference::Infer(file, header);
+    std::map<int64_t, DBD::FieldKind> guessed;
+    int64_t offset = 0;
+    for (const DBD::Field_t& field : inferred.fields) {
+        if (field.bytes == 4)
+            guessed[offset] = field.kind;
+        offset += field.bytes;
+    }
+    const CStringBlock strings(file, headerSize + records * stride);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    offset = 0;
+    for (const DBD::Field_t& field : layout.fields) {
+        const int64_t at = offset;
+        offset += field.bytes;
+        if (field.bytes != 4)
+            continue;
+        if (field.kind == DBD::FK_STRING || field.kind == DBD::FK_FLOAT) {
+            bool onlyZeroOrOne = true, anyOne = false;
+            for (int64_t r = 0; r < records; ++r) {
+                const unsigned char* p = bytes + headerSize + r * stride + at;
+                const uint32_t value =
+                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                float number;
+                std::memcpy(&number, &value, 4);
+                // Small integers read as floats are denormals; no float column holds them.
+                if (field.kind == DBD::FK_FLOAT && value != 0 && value != 0x80000000u &&
+                    (!std::isfinite(number) || std::fabs(number) < 1e-30f))
+                    return "its float column " + field.title + " holds no floats (row " + std::to_string(r + 1) + ")";
+                if (field.kind == DBD::FK_STRING && !strings.IsStringStart(value, header.stringSize))
+                    return "its string column " + field.title + " holds no string offsets (row " +
+                           std::to_string(r + 1) + ")";
+                onlyZeroOrOne = onlyZeroOrOne && value <= 1;
+                anyOne = anyOne || value == 1;
+            }
+            // Offset 1 starts the first string of every block: a column of
+            // 0 and 1 only is a flag, unless the table is too small to say.
+            if (field.kind == DBD::FK_STRING && records > 2 && onlyZeroOrOne && anyOne)
+                return "its string column " + field.title + " holds only 0 and 1";
+            continue;
+        }
+        auto guess = guessed.find(at);
+        if (guess == guessed.end())
+            continue;
+        if (guess->second == DBD::FK_STRING)
+            return "its column " + field.title + " holds string offsets";
+        if (guess->second == DBD::FK_FLOAT)
+            return "its column " + field.title + " holds floats";
+    }
+    return std::string();
 }
 
 void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::string& file)
@@ -185,6 +305,8 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
     if (layout.fields.empty())
         rows = 0;
     CStringBlock strings(file, headerSize + std::max<int64_t>(header.recordCount, 0) * int64_t(header.recordSize));
+    std::string damage = layout.fields.empty() ? std::string() : ShortNote(rows);
+    bool badString = false;
 
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::string text;
@@ -212,17 +334,20 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
                     const uint32_t bits = static_cast<uint32_t>(value);
                     float number;
                     std::memcpy(&number, &bits, 4);
-                    char buffer[64];
-                    const int length = std::snprintf(buffer, sizeof(buffer), "%#g", static_cast<double>(number));
-                    text.assign(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-                    break;
+                    panel->SetFloatCell(static_cast<int>(i), static_cast<int>(j), number);
+                    position += field.bytes;
+                    continue;
                 }
                 case DBD::FK_STRING: {
                     std::string_view found;
-                    if (strings.Get(static_cast<uint32_t>(value), found))
+                    if (strings.Get(static_cast<uint32_t>(value), found)) {
                         text.assign(found.data(), found.size());
-                    else
+                    } else {
+                        if (!badString)
+                            AddNote(damage, BadStringNote(i, static_cast<int64_t>(j)));
+                        badString = true;
                         text = "#ERROR";
+                    }
                     break;
                 }
                 }
@@ -231,4 +356,5 @@ void CMPQDBCObject::WalkLayout(const DBD::RecordLayout_t& layout, const std::str
             position += field.bytes;
         }
     }
+    ReportDamage(damage);
 }

@@ -26,4 +26,12 @@ private:
     int ShowDefinedRecords(const DBCField::FieldMap* fields);
     int ShowLayoutRecords(const LayoutSource_t& layouts);
     void WalkLayout(const DBD::RecordLayout_t& layout, const std::string& file);
+    // Where a layout chosen by size alone disagrees with what the records
+    // hold (strings, floats): what says so; empty when they agree.
+    std::string ContentMisfit(const DBD::RecordLayout_t& layout, const std::string& file) const;
+    // What is wrong with the file, said once per walk through the prompt's status line.
+    std::string ShortNote(int64_t rowsShown) const;
+    static std::string BadStringNote(int64_t row, int64_t column);
+    static void AddNote(std::string& damage, const std::string& note);
+    void ReportDamage(const std::string& damage);
 };

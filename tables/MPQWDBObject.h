@@ -12,5 +12,10 @@ public:
     explicit CMPQWDBObject(CUserPrompt* prompt = nullptr);
     ~CMPQWDBObject() override;
 
+    // Shows the entries; what is wrong with the file goes to the prompt's status line.
     int ShowRecords(const CMPQDBCFieldManager& fieldManager);
+
+private:
+    // True when the entries are the client's frames (id, length, bytes).
+    bool Framed();
 };

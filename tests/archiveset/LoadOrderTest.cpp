@@ -83,6 +83,27 @@ TEST(LoadOrder, TakesTheLocaleFolderAskedForAndAnyCaseOfTheSuffix)
                                                           "patch-10.MPQ"}));
 }
 
+TEST(LoadOrder, TakesTheLocaleArchivesTheClientKnowsInItsOrderThenTheOthersByStem)
+{
+    CTempDir dir;
+    ASSERT_TRUE(DataFolderFixture::Write(dir.Path()));
+    // Written in an order that is neither of the two, in mixed letter case.
+    for (const char* name : {"lichking-speech-enUS.MPQ", "zzz-enUS.MPQ", "Expansion-Locale-enUS.MPQ",
+                             "lichking-locale-enUS.MPQ", "speech-enUS.MPQ", "base-enUS.MPQ", "extra-enUS.MPQ",
+                             "backup-enUS.MPQ", "expansion-speech-enUS.MPQ", "patch-enUS-2.MPQ"})
+        ASSERT_TRUE(std::filesystem::copy_file(dir / "enUS/locale-enUS.MPQ", dir / (std::string("enUS/") + name)));
+    std::vector<LoadOrderArchive_t> archives;
+    std::string error;
+    ASSERT_TRUE(CLoadOrder::Find(dir.Path(), "", archives, error)) << error;
+    EXPECT_EQ(Labels(archives),
+              (std::vector<std::string>{"common.MPQ", "common-2.MPQ", "expansion.MPQ", "enUS/base-enUS.MPQ",
+                                        "enUS/backup-enUS.MPQ", "enUS/locale-enUS.MPQ", "enUS/speech-enUS.MPQ",
+                                        "enUS/Expansion-Locale-enUS.MPQ", "enUS/expansion-speech-enUS.MPQ",
+                                        "enUS/lichking-locale-enUS.MPQ", "enUS/lichking-speech-enUS.MPQ",
+                                        "enUS/extra-enUS.MPQ", "enUS/zzz-enUS.MPQ", "patch.MPQ", "patch-2.MPQ",
+                                        "patch-10.MPQ", "enUS/patch-enUS.MPQ", "enUS/patch-enUS-2.MPQ"}));
+}
+
 TEST(LoadOrder, RefusesAMissingLocaleAFolderWithoutArchivesAndAMissingFolder)
 {
     CTempDir dir;

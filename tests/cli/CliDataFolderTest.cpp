@@ -164,3 +164,22 @@ TEST(CliDataFolderModel, M2xTakesTheModelAndEachTextureFromTheLastArchiveHolding
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliDataFolderHelp, NamesTheLocaleArchivesInTheClientsOrder)
+{
+    const ProgramResult_t help = RunVellum({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::vector<std::string> order = {"base,", "backup,", "locale,", "speech,", "expansion-locale,",
+                                            "expansion-speech,", "lichking-locale,", "lichking-speech"};
+    size_t at = help.out.find("Data folders:");
+    ASSERT_NE(at, std::string::npos) << help.out;
+    for (const std::string& name : order) {
+        const size_t next = help.out.find(" " + name, at);
+        ASSERT_NE(next, std::string::npos) << name;
+        at = next + 1;
+    }
+}
+
+} // namespace

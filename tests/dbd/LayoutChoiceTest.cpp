@@ -99,6 +99,8 @@ TEST(LayoutChoice, AVersionThatDisagreesWithTheFileIsUsedAndTheNoteSaysWhichFit)
     // The file is the old two-field shape, the build says 3.3.5.
     const LayoutChoice::Choice_t choice = Choose(Parsed(Table), "T.dbd", B("3.3.5.12340"), FileShape_t{2, 8});
     EXPECT_TRUE(choice.found);
+    EXPECT_TRUE(choice.byBuild);
+    EXPECT_FALSE(choice.fits);
     EXPECT_EQ(choice.layout.fields.size(), 21u);
     EXPECT_EQ(choice.note, "T.dbd, build 3.3.5.12340: the layout has 22 fields in 84 bytes, the file 2 fields in 8 "
                            "bytes; the layout of builds 0.5.3.3368-1.12.1.5875 fits");
@@ -133,7 +135,28 @@ TEST(LayoutChoice, AnUncoveredBuildFallsBackToSizeAndSaysSo)
     const LayoutChoice::Choice_t choice = Choose(Parsed(Table), "T.dbd", B("3.3.5.99999"), FileShape_t{22, 84});
     ASSERT_TRUE(choice.found);
     EXPECT_EQ(choice.note, "T.dbd has no layout for build 3.3.5.99999; the layout of builds 3.0.1.8303-3.3.5.12340 "
-                           "fits the file and is used");
+                           "fits the file");
+    EXPECT_FALSE(choice.byBuild);
+    EXPECT_TRUE(choice.fits);
+}
+
+TEST(LayoutChoice, TheBuildsNamedAsFittingAreOnlyThoseWhoseStringsHaveTheFilesWidth)
+{
+    // One version for clients whose localized strings take 9 columns and
+    // for those whose take 17: a 3.x file fits it only as a 3.x table.
+    const char* const Spanning = "COLUMNS\n"
+                                 "int ID\n"
+                                 "locstring Name_lang\n"
+                                 "\n"
+                                 "BUILD 1.12.1.5875\n"
+                                 "BUILD 3.3.5.12340\n"
+                                 "$id$ID<32>\n"
+                                 "Name_lang\n";
+    const LayoutChoice::Choice_t choice = Choose(Parsed(Spanning), "S.dbd", B("1.12.1.5875"), FileShape_t{18, 72});
+    EXPECT_TRUE(choice.byBuild);
+    EXPECT_FALSE(choice.fits);
+    EXPECT_EQ(choice.note, "S.dbd, build 1.12.1.5875: the layout has 10 fields in 40 bytes, the file 18 fields in 72 "
+                           "bytes; the layout of builds 3.3.5.12340 fits");
 }
 
 TEST(LayoutChoice, NothingFittingIsNotFound)

@@ -103,15 +103,20 @@ TEST_F(FrameLayoutsTest, TheFolderAndTheBuildLayOutTablesAndAreRemembered)
     OpenTable();
     EXPECT_EQ(ColumnLabels(), (std::vector<wxString>{wxT("ID"), wxT("Name")}));
     EXPECT_EQ(DBC()->LayoutNoteText(), wxT(""));
+    EXPECT_EQ(DBC()->ColumnTip(0), wxT(""));
+    // A foreign key's title tip names the table it refers to.
+    DBC()->SetColumns(std::vector<GridColumn_t>{{"ID", GridText::Kind::Integer, true, ""},
+                                                {"MapID", GridText::Kind::Integer, false, "Map(ID)"}});
+    EXPECT_EQ(DBC()->ColumnTip(0), wxT(""));
+    EXPECT_EQ(DBC()->ColumnTip(1), wxT("References Map(ID)"));
 
+    // The build's layout is not the file's: the table is refused, saying why.
     ChooseBuild("3.3.5.12340");
     OpenTable();
-    EXPECT_EQ(ColumnLabels(), (std::vector<wxString>{wxT("ID"), wxT("Name"), wxT("Extra")}));
-    EXPECT_EQ(DBC()->LayoutNoteText(),
-              wxT("Pairs.dbd, build 3.3.5.12340: the layout has 3 fields in 12 bytes, the file 2 fields in 8 bytes; "
-                  "the layout of builds 1.0.0.3980-1.12.1.5875 fits"));
-    EXPECT_EQ(DBC()->Grid()->GetCellValue(0, 1), wxT("ten"));
-    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(ColumnLabels(), std::vector<wxString>{});
+    EXPECT_EQ(prompt.messages,
+              std::vector<std::string>{"Pairs.dbd, build 3.3.5.12340: the layout has 3 fields in 12 bytes, the file 2 "
+                                       "fields in 8 bytes; the layout of builds 1.0.0.3980-1.12.1.5875 fits"});
 
     // A later window starts with both.
     auto* again = new CMainFrame(nullptr, wxID_ANY, wxEmptyString);
@@ -161,9 +166,10 @@ TEST_F(FrameLayoutsTest, ClickingAColumnTitleSortsReversesAndReturnsToTheFileOrd
     click(1);
     EXPECT_EQ(ColumnCells(1), (std::vector<wxString>{wxT("minus, one"), wxT("nine"), wxT("ten")}));
 
-    // "Grid Save ..." writes what is shown, in the format its name asks for.
+    // "Grid Save ..." writes what is shown, in the format of the chosen filter.
     const std::string out = work / "pairs.json";
     prompt.files.push_back(out);
+    prompt.filters.push_back(2);
     wxCommandEvent save(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
     DBC()->ProcessWindowEvent(save);
     EXPECT_EQ(prompt.dialogs.back().wildcard,

@@ -97,6 +97,44 @@ TEST_F(FrameTablesTest, GridSaveWritesTheGridAsText)
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open output file failed."}));
 }
 
+TEST_F(FrameTablesTest, GridSaveWritesTheFormatOfTheChosenFilterWhateverTheName)
+{
+    Activate(Find({wxT("DBFilesClient"), wxT("Small.DBC")}));
+    ASSERT_NE(DBC(), nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, CNotebookDBCPanel::SaveButtonId);
+    // "CSV Files" chosen for a name that ends in .txt: CSV all the same.
+    prompt.files.push_back(work / "Small.DBC.txt");
+    prompt.filters.push_back(1);
+    DBC()->ProcessWindowEvent(click);
+    EXPECT_EQ(ReadFileBytes(work / "Small.DBC.txt"),
+              "Field_0,Field_1,Field_2\r\n1,1,1056964608\r\n-2,7,1065353216\r\n");
+    // A name without an extension takes the filter's.
+    prompt.files.push_back(work / "grid");
+    prompt.filters.push_back(2);
+    DBC()->ProcessWindowEvent(click);
+    EXPECT_FALSE(std::filesystem::exists(work / "grid"));
+    EXPECT_EQ(ReadFileBytes(work / "grid.json").substr(0, 3), "[\n ");
+    // "Text Files" chosen for a name that ends in .sql: the text.
+    prompt.files.push_back(work / "text.sql");
+    prompt.filters.push_back(0);
+    DBC()->ProcessWindowEvent(click);
+    EXPECT_EQ(ReadFileBytes(work / "text.sql"), "Field_0,Field_1,Field_2;\n1,1,1056964608;\n-2,7,1065353216;\n");
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+TEST_F(FrameTablesTest, ADamagedTableIsShownAsFarAsItReadsAndTheStatusLineSaysWhatIsWrong)
+{
+    const std::string shortTable = work.Write("Short.dbc", CDbcBuilder(2, 8).Record().Int(1).Int(2).RecordCount(40).Bytes());
+    prompt.files.push_back(shortTable);
+    Command(CMainFrame::ID_MENU_PARSE_DBC);
+    EXPECT_TRUE(prompt.messages.empty());
+    ASSERT_NE(DBC(), nullptr);
+    DBC()->SyncGrid();
+    EXPECT_EQ(DBC()->Grid()->GetNumberRows(), 1);
+    EXPECT_EQ(prompt.statuses,
+              std::vector<std::string>{"Damaged DBC file: the header says 40 records, the file holds 1."});
+}
+
 TEST_F(FrameTablesTest, OtherSuffixesHaveNoViewerAndUnsafeNamesAreRefused)
 {
     Activate(Find({wxT("DBFilesClient"), wxT("Other.adt")}));

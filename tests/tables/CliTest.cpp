@@ -67,8 +67,8 @@ TEST(VellumTable, CsvQuotesWhereNeeded)
     const Result result = Vellum(dir, {"table", "--csv", "Items.dbc"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "ID,Name,Weight,Flags,Field_4\r\n"
-                          "1,Lantern,2.50000,00000101B,-1\r\n"
-                          "2,\"Staff, oak\",0.500000,100000000B,7\r\n");
+                          "1,Lantern,2.5,00000101B,-1\r\n"
+                          "2,\"Staff, oak\",0.5,100000000B,7\r\n");
 }
 
 TEST(VellumTable, DefsFilesLoadAfterTheStandardOnesInOrder)
@@ -144,7 +144,14 @@ TEST_P(VellumTableFailures, ReportOneLineOrUsage)
     dir.Write("gap.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Bytes());
     dir.Write("short.dbc", "WDBC");
     dir.Write("bad.xml", "<Other/>");
-    dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}}}));
+    dir.Write("WDBFields.xml", DefinitionXml({{"gap.wdb", "", {{0, "integer", "A"}, {2, "integer", "C"}}},
+                                              {"cut.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}}}}));
+    dir.Write("DBCFields.xml", DefinitionXml({{"BadString.dbc", "", {{0, "integer", "ID"}, {1, "string", "Name"}}}}));
+    // Damaged tables: fewer records than the header says, a string offset
+    // beyond the string block, a cache file that ends inside an entry.
+    dir.Write("Short.dbc", CDbcBuilder(2, 8).Record().Int(1).Int(2).RecordCount(40).Bytes());
+    dir.Write("BadString.dbc", CDbcBuilder(2, 8).Record().Int(1).String("ok").Record().Int(2).Offset(9999).Bytes());
+    dir.Write("cut.wdb", DbcFixtures::CWdbBuilder("WTST", 1, "enUS", 0, 0).Int(1).Int(2).Int(3).Bytes());
     const Result result = Vellum(dir, GetParam().arguments);
     EXPECT_EQ(result.exitCode, GetParam().code);
     if (!GetParam().err.empty()) {
@@ -161,7 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"dbc_message", {"table", "Bytes.dbc"}, 1, "vellum: DBC Field NOT defined && FieldSize != 4.\n"},
         FailureCase{"wdb_message", {"table", "cache.wdb"}, 1, "vellum: WDB field is NOT defined.\n"},
         FailureCase{"wdb_gap", {"table", "gap.wdb"}, 1, "vellum: Field is NOT defined.\n"},
-        FailureCase{"missing_file", {"table", "nope.dbc"}, 1, "vellum: Parse DBC file failed.\n"},
+        FailureCase{"missing_file", {"table", "nope.dbc"}, 1, "vellum: No such file: nope.dbc\n"},
+        FailureCase{"records_missing", {"table", "Short.dbc"}, 1,
+                    "vellum: Damaged DBC file: the header says 40 records, the file holds 1.\n"},
+        FailureCase{"string_offset_outside",
+                    {"table", "BadString.dbc"},
+                    1,
+                    "vellum: Damaged DBC file: a string offset lies outside the string block (row 2, column 2).\n"},
+        FailureCase{"wdb_cut_short", {"table", "cut.wdb"}, 1, "vellum: Damaged WDB file: the file ends inside entry 2.\n"},
         FailureCase{"short_header", {"table", "short.dbc"}, 1, "vellum: Parse DBC file failed.\n"},
         FailureCase{"other_suffix", {"table", "bad.xml"}, 1, ""},
         FailureCase{"bad_defs", {"table", "Bytes.dbc", "--defs", "bad.xml"}, 1, ""},
@@ -210,8 +224,7 @@ TEST(VellumTable, DemoTablesShowAsTheDemoIntends)
     EXPECT_EQ(cache.out, "ID,Name,Note,Rewards,Level;\n"
                          "101,Lantern Keeper,Keeps the lights.\\nAll night.,1,12;\n"
                          "102,Ferryman,,-1,30;\n"
-                         "103,Bread Seller,Freshnevery day,2,5;\n"
-                         "#ERROR,#ERROR,#ERROR,#ERROR,#ERROR;\n");
+                         "103,Bread Seller,Freshnevery day,2,5;\n");   // no empty row after the last entry
 }
 
 TEST(VellumTable, HelpGoesToStdout)
@@ -290,6 +303,29 @@ TEST(VellumDump, Failures)
     EXPECT_EQ(Vellum(dir, {"dump", "nope.MPQ", "a.txt"}).exitCode, 1);
     EXPECT_EQ(Vellum(dir, {"dump", "t.MPQ"}).exitCode, 2);
     EXPECT_EQ(Vellum(dir, {"dump", "--file", "a", "b"}).exitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VellumTable, TheWdbxEditorsDefinitionsAreReadByDefs)
+{
+    VELLUM_REQUIRE_REALDATA();
+    CTempDir dir;
+    const Result cache = Vellum(dir, {"table", VELLUM_REALDATA_DIR "/wdb/creaturecache.wdb", "--defs",
+                                      VELLUM_REALDATA_DIR "/wdb/WDBXEditor_WDB.xml", "--csv"});
+    EXPECT_EQ(cache.exitCode, 0) << cache.err;
+    EXPECT_EQ(cache.err, "");
+    EXPECT_EQ(cache.out.rfind("Entry,Length,Name,", 0), 0u);
+    EXPECT_NE(cache.out.find("\r\n20224,106,Swift Green Hawkstrider,"), std::string::npos);
+
+    const Result table = Vellum(dir, {"table", VELLUM_REALDATA_DIR "/dbc/ZoneMusic.dbc", "--defs",
+                                      VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml"});
+    EXPECT_EQ(table.exitCode, 0) << table.err;
+    EXPECT_EQ(table.out.substr(0, table.out.find('\n')),
+              "ID,SetName,SilenceintervalMin[0],SilenceintervalMin[1],SilenceintervalMax[0],SilenceintervalMax[1],"
+              "Sounds[0],Sounds[1];");
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "DbcFixtures.h"
@@ -130,10 +134,16 @@ TEST_F(Exports, CsvReadsBackCellForCellWithPythonsCsvModule)
         titles.push_back(Hex(run.grid.ColumnTitle(c)));
     EXPECT_EQ(Split(lines[0], '\t'), titles);
     for (int r = 0; r < 4; ++r) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < 5; ++c)
-            cells.push_back(Hex(run.grid.GetCell(r, c)));
-        EXPECT_EQ(Split(lines[static_cast<size_t>(r) + 1], '\t'), cells) << "row " << r;
+        const std::vector<std::string> read = Split(lines[static_cast<size_t>(r) + 1], '\t');
+        ASSERT_EQ(read.size(), 5u);
+        for (int c = 0; c < 5; ++c) {
+            const std::string cell(run.grid.GetCell(r, c));
+            if (run.grid.ColumnKind(c) == GridText::Kind::Real)   // exact there, six digits here
+                EXPECT_FLOAT_EQ(std::strtof(Unhex(read[static_cast<size_t>(c)]).c_str(), nullptr),
+                                std::strtof(cell.c_str(), nullptr));
+            else
+                EXPECT_EQ(read[static_cast<size_t>(c)], Hex(cell)) << "row " << r << " column " << c;
+        }
     }
 }
 
@@ -228,9 +238,10 @@ TEST_F(Exports, SqlLoadsIntoSqliteAndAQueryReturnsTheCells)
     }
 }
 
-TEST_F(Exports, RepeatedTitlesStayApartAndWhatIsNoNumberStaysText)
+TEST_F(Exports, RepeatedTitlesStayApartAndUnreadableNumbersAreNull)
 {
-    // A definition that names two columns alike, and an integer past what SQLite keeps.
+    // A definition that names two columns alike, an integer past what SQLite
+    // keeps, and number cells that hold no number.
     CGridStore grid;
     grid.SetColumns({{"Name", GridText::Kind::Text},
                      {"Name", GridText::Kind::Integer},
@@ -244,8 +255,8 @@ TEST_F(Exports, RepeatedTitlesStayApartAndWhatIsNoNumberStaysText)
     ASSERT_EQ(grid.Save(json, GridText::Format::Json), 0);
     const ProgramResult_t read =
         Python("import json, sys\nprint(json.dumps(json.load(open(sys.argv[1])), sort_keys=True))\n", json);
-    EXPECT_EQ(read.out, "[{\"Big\": 18446744073709551615, \"Name\": \"x\", \"Name_2\": \"inf\", \"Name_3\": "
-                        "\"#ERROR\"}]\n");
+    EXPECT_EQ(read.out, "[{\"Big\": 18446744073709551615, \"Name\": \"x\", \"Name_2\": null, \"Name_3\": "
+                        "null}]\n");
 
     const std::string sql = run.dir / "dup.sql";
     ASSERT_EQ(grid.Save(sql, GridText::Format::Sql, "t"), 0);
@@ -254,8 +265,137 @@ TEST_F(Exports, RepeatedTitlesStayApartAndWhatIsNoNumberStaysText)
     input.input = ReadFileBytes(sql);
     ASSERT_EQ(RunProgram({sqlite, "-bail", database}, input).exitCode, 0);
     const ProgramResult_t query =
-        RunProgram({sqlite, database, "SELECT typeof(Big), \"Name_3\", \"Name_2\" FROM t;"});
-    EXPECT_EQ(query.out, "real|#ERROR|inf\n");   // SQLite's own limit: 64 signed bits
+        RunProgram({sqlite, database, "SELECT typeof(Big), typeof(\"Name_3\"), typeof(\"Name_2\") FROM t;"});
+    EXPECT_EQ(query.out, "real|null|null\n");   // SQLite's own limit: 64 signed bits
+}
+
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+// Reads a float column back from CSV (csv), JSON (json) and SQL (Python's
+// sqlite3), printing each value's text and its 32-bit pattern, or "null".
+const char* ReadFloats = R"(import csv, json, sqlite3, struct, sys
+def bits(v):
+    return 'null' if v is None else struct.pack('<f', float(v)).hex()
+folder = sys.argv[1]
+with open(folder + '/f.csv', newline='', encoding='utf-8') as f:
+    rows = list(csv.reader(f, strict=True))[1:]
+print(' '.join(r[1] + '=' + bits(r[1]) for r in rows))
+print(' '.join(bits(item['F']) for item in json.load(open(folder + '/f.json'))))
+db = sqlite3.connect(':memory:')
+db.executescript(open(folder + '/f.sql', encoding='utf-8').read())
+print(' '.join(bits(v) for (v,) in db.execute('SELECT F FROM "Floats" ORDER BY rowid')))
+)";
+
+TEST_F(Exports, FloatsReadBackToTheSameBitsAndWhatIsNoNumberIsNull)
+{
+    const float values[] = {-230.98936f, 16777216.0f, 0.1f, 1e-45f, 3.4028235e38f, -0.0f,
+                            std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    CDbcBuilder table(2, 8);
+    for (float value : values)
+        table.Record().Int(1).Float(value);
+    run.dir.Write("Floats.dbc", table.Bytes());
+    run.dir.Write("floats.xml", DefinitionXml({{"Floats.dbc", "", {{0, "integer", "ID"}, {1, "float", "F"}}}}));
+    for (const char* option : {"--csv", "--json", "--sql"}) {
+        std::vector<std::string> args = {"table", run.dir / "Floats.dbc", "--defs", run.dir / "floats.xml", option};
+        if (std::string(option) == "--sql")
+            args.push_back("Floats");
+        const ProgramResult_t printed = RunVellum(args);
+        ASSERT_EQ(printed.exitCode, 0) << printed.err;
+        run.dir.Write(std::string("f.") + (option + 2), printed.out);
+    }
+    const ProgramResult_t read = Python(ReadFloats, run.dir.Path());
+    const std::vector<std::string> lines = Split(read.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+
+    // CSV: the shortest text of each value, which reads back bit for bit.
+    const std::vector<std::string> csv = Split(lines[0], ' ');
+    ASSERT_EQ(csv.size(), std::size(values));
+    EXPECT_EQ(csv[0].substr(0, csv[0].find('=')), "-230.98936");
+    EXPECT_EQ(csv[1].substr(0, csv[1].find('=')), "16777216");
+    EXPECT_EQ(csv[2].substr(0, csv[2].find('=')), "0.1");
+    for (size_t i = 0; i < std::size(values); ++i) {
+        if (std::isnan(values[i]))
+            continue;
+        char expected[9];
+        const uint32_t bits = Bits(values[i]);
+        std::snprintf(expected, sizeof(expected), "%02x%02x%02x%02x", bits & 255, bits >> 8 & 255, bits >> 16 & 255,
+                      bits >> 24);
+        EXPECT_EQ(csv[i].substr(csv[i].find('=') + 1), expected) << csv[i];
+        // JSON and SQL: the same bits for finite values, null for the others.
+        const std::string number = std::isfinite(values[i]) ? std::string(expected) : "null";
+        EXPECT_EQ(Split(lines[1], ' ')[i], number) << "JSON value " << i;
+        if (values[i] != 0.0f) {   // SQLite keeps no negative zero
+            EXPECT_EQ(Split(lines[2], ' ')[i], number) << "SQL value " << i;
+        }
+    }
+    EXPECT_EQ(Split(lines[1], ' ')[6], "null");
+    EXPECT_EQ(Split(lines[2], ' ')[6], "null");
+
+    // The grid and the "Grid Save ..." text keep their six digits.
+    run.fields.Load(run.dir / "floats.xml", false);
+    run.ShowFile(run.dir / "Floats.dbc");
+    EXPECT_EQ(run.grid.GetCell(0, 1), "-230.989");
+    EXPECT_EQ(run.grid.GetCell(1, 1), "1.67772e+07");
+    EXPECT_EQ(RunVellum({"table", run.dir / "Floats.dbc", "--defs", run.dir / "floats.xml"}).out, run.Saved());
+}
+
+// Strings with invalid UTF-8: a stray byte, a cut sequence, a surrogate, an
+// overlong form; and valid text beside them.
+const char* const BrokenStrings[] = {"a\xFF" "b", "\xC3(", "end\xE2\x82", "\xED\xA0\x80x", "\xC0\xAF",
+                                     "ok \xE6\x97\xA5", "four\xF0\x9F\x98"};
+
+// Reads the Name column from CSV, JSON and SQL and checks each against
+// Python's own decoding with replacement characters; prints their count.
+const char* const ReadStrings = R"(import csv, json, sqlite3, sys
+folder = sys.argv[1]
+expected = [bytes.fromhex(h).decode('utf-8', 'replace') for h in sys.argv[2:]]
+with open(folder + '/s.csv', newline='', encoding='utf-8') as f:
+    assert [r[1] for r in list(csv.reader(f, strict=True))[1:]] == expected, 'csv'
+assert [item['Name'] for item in json.load(open(folder + '/s.json', encoding='utf-8'))] == expected, 'json'
+db = sqlite3.connect(':memory:')
+db.executescript(open(folder + '/s.sql', encoding='utf-8').read())
+assert [v for (v,) in db.execute('SELECT Name FROM "Strings" ORDER BY rowid')] == expected, 'sql'
+print(sum(text.count('\ufffd') for text in expected))
+)";
+
+TEST_F(Exports, InvalidUtf8IsReplacedInEveryExportAndCounted)
+{
+    CDbcBuilder table(2, 8);
+    int id = 0;
+    for (const char* text : BrokenStrings)
+        table.Record().Int(++id).String(text);
+    run.dir.Write("Strings.dbc", table.Bytes());
+    run.dir.Write("strings.xml", DefinitionXml({{"Strings.dbc", "", {{0, "integer", "ID"}, {1, "string", "Name"}}}}));
+    std::vector<std::string> errs;
+    for (const char* option : {"--csv", "--json", "--sql"}) {
+        std::vector<std::string> args = {"table", run.dir / "Strings.dbc", "--defs", run.dir / "strings.xml", option};
+        if (std::string(option) == "--sql")
+            args.push_back("Strings");
+        const ProgramResult_t printed = RunVellum(args);
+        ASSERT_EQ(printed.exitCode, 0) << printed.err;
+        run.dir.Write(std::string("s.") + (option + 2), printed.out);
+        errs.push_back(printed.err);
+    }
+    std::vector<std::string> pythonArgs = {python, "-c", ReadStrings, run.dir.Path()};
+    for (const char* text : BrokenStrings)
+        pythonArgs.push_back(Hex(text));
+    const ProgramResult_t read = RunProgram(pythonArgs);
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const std::string count = read.out.substr(0, read.out.find('\n'));
+    EXPECT_EQ(count, "9");
+    for (const std::string& err : errs)
+        EXPECT_EQ(err, "vellum: " + count + " invalid UTF-8 sequences replaced by U+FFFD\n");
+
+    // The "Grid Save ..." text keeps the table's bytes.
+    const ProgramResult_t saved = RunVellum({"table", run.dir / "Strings.dbc", "--defs", run.dir / "strings.xml"});
+    EXPECT_NE(saved.out.find("a\xFF" "b"), std::string::npos);
+    EXPECT_EQ(saved.err, "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DbcFixtures.h"
 #include "Field.h"
 #include "MPQDBCFieldManager.h"
+#include "RealData.h"
 #include "TempDir.h"
 
 namespace {
@@ -236,11 +237,20 @@ TEST_F(FieldManagerTest, TablesComeInByteOrderAndClearEmptiesThem)
     EXPECT_TRUE(manager.Find("y.dbc"));
 }
 
-TEST_F(FieldManagerTest, RealDefinitionFileInAnotherSchemaLoadsNothingUseful)
+TEST_F(FieldManagerTest, TheWdbxEditorsSchemaLoadsItsDbcTablesAndItsCaches)
 {
-    // Another tool's schema: its root is not DBCFile, so the file is refused.
-    EXPECT_EQ(manager.Load(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml", false), -1);
-    EXPECT_TRUE(manager.Tables().empty());
+    VELLUM_REQUIRE_REALDATA();
+    // Told apart by its root element, Definition.
+    EXPECT_EQ(manager.Load(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml", false), 0);
+    ASSERT_NE(manager.Find("Map.dbc"), nullptr);
+    EXPECT_EQ(manager.Find("Map.dbc")->at(1)->info.title, "Directory");
+    EXPECT_EQ(manager.Load(VELLUM_REALDATA_DIR "/wdb/WDBXEditor_WDB.xml", false), 0);
+    const DBCField::FieldMap* cache = manager.Find("creaturecache.wdb");
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->at(0)->info.title, "Entry");
+    EXPECT_EQ(cache->at(1)->info.title, "Length");
+    EXPECT_EQ(cache->at(2)->fieldType, DBCField::FT_CSTRING);
+    EXPECT_NE(manager.Find("Map.dbc"), nullptr);   // added to, not replaced
 }
 
 } // namespace

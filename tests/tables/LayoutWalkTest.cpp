@@ -125,11 +125,21 @@ std::string TwoFieldTable()
     return table.Bytes();
 }
 
-TEST(LayoutWalk, ALayoutThatDisagreesWithTheFileSaysSoAndShowsEveryRecordFromItsStart)
+TEST(LayoutWalk, ALayoutThatDisagreesWithTheFileIsRefusedOrForcedShowsEveryRecordFromItsStart)
 {
+    TableRun refused;
+    refused.dir.Write("Pairs.dbd", TwoVersionsDbd);
+    refused.Layouts(refused.dir.Path(), "3.3.5.12340");
+    refused.Show("Pairs.dbc", TwoFieldTable());
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.prompt.messages.size(), 1u);
+    EXPECT_EQ(refused.grid.ColumnCount(), 0);
+    EXPECT_EQ(refused.grid.RowCount(), 0);
+
     TableRun run;
     run.dir.Write("Pairs.dbd", TwoVersionsDbd);
     run.Layouts(run.dir.Path(), "3.3.5.12340");
+    run.layouts.force = true;
     run.Show("Pairs.dbc", TwoFieldTable());
     EXPECT_EQ(run.result, 0);
     EXPECT_EQ(run.grid.LayoutNote(), "Pairs.dbd, build 3.3.5.12340: the layout has 3 fields in 12 bytes, the file 2 "
@@ -275,7 +285,7 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
     VELLUM_REQUIRE_REALDATA();
     TiXmlDocument wdbx;
     ASSERT_TRUE(wdbx.LoadFile(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml"));
-    int compared = 0;
+    int compared = 0, covered = 0;
     for (const auto& entry : std::filesystem::directory_iterator(VELLUM_REALDATA_DIR "/dbc")) {
         if (entry.path().extension() != ".dbc")
             continue;
@@ -292,6 +302,7 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         EXPECT_EQ(byDbd.grid.LayoutNote(), "") << name;
         if (table == nullptr)
             continue;   // the XML does not cover it (gtChanceToMeleeCritBase)
+        ++covered;
 
         // The same table read through a DBCFields definition made from the WDBX XML.
         const std::vector<XmlColumn_t> columns = WdbxColumns(*table);
@@ -327,12 +338,13 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         }
         ++compared;
     }
+    EXPECT_EQ(compared, covered);
     // At least the ten tables this was first written against; the sample
     // folder may gain more.
     EXPECT_GE(compared, 10);
 }
 
-TEST(LayoutWalk, ARealDefinitionWithAWrongLayoutShowsTheCheckLine)
+TEST(LayoutWalk, ARealDefinitionWithAWrongLayoutIsRefusedUnlessForced)
 {
     VELLUM_REQUIRE_REALDATA();
     // ChrRaces.dbd with one field of the 3.3.5 layout removed.
@@ -342,14 +354,25 @@ TEST(LayoutWalk, ARealDefinitionWithAWrongLayoutShowsTheCheckLine)
     const size_t alliance = text.find("Alliance<32>\n", layout);
     ASSERT_NE(alliance, std::string::npos);
     text.erase(alliance, std::string("Alliance<32>\n").size());
+    const std::string note = "ChrRaces.dbd, build 3.3.5.12340: the layout has 68 fields in 272 bytes, the file "
+                             "69 fields in 276 bytes; the layout of builds 3.0.1.8303-3.1.3.9947, "
+                             "2.4.0.8089-2.4.3.8606 fits";
+    TableRun refused;
+    refused.dir.Write("ChrRaces.dbd", text);
+    refused.Layouts(refused.dir.Path(), "3.3.5.12340");
+    refused.ShowFile(VELLUM_REALDATA_DIR "/dbc/ChrRaces.dbc");
+    EXPECT_EQ(refused.result, 0);
+    EXPECT_EQ(refused.prompt.messages, std::vector<std::string>{note});
+    EXPECT_EQ(refused.grid.ColumnCount(), 0);
+
+    // Forced, the layout is shown and the note stays.
     TableRun run;
     run.dir.Write("ChrRaces.dbd", text);
     run.Layouts(run.dir.Path(), "3.3.5.12340");
+    run.layouts.force = true;
     run.ShowFile(VELLUM_REALDATA_DIR "/dbc/ChrRaces.dbc");
     EXPECT_EQ(run.result, 0);
-    EXPECT_EQ(run.grid.LayoutNote(), "ChrRaces.dbd, build 3.3.5.12340: the layout has 68 fields in 272 bytes, the file "
-                                     "69 fields in 276 bytes; the layout of builds 3.0.1.8303-3.1.3.9947, "
-                                     "2.4.0.8089-2.4.3.8606 fits");
+    EXPECT_EQ(run.grid.LayoutNote(), note);
     EXPECT_EQ(run.grid.ColumnCount(), 68);
     EXPECT_EQ(run.grid.RowCount(), 21);
     EXPECT_EQ(run.grid.GetCell(0, 6), "Hu");   // ClientPrefix of the first race, from its own record

@@ -4,6 +4,8 @@
 #include "TableTestSupport.h"
 #include "RealData.h"
 
+#include <cstring>
+
 namespace {
 
 using DbcFixtures::CWdbBuilder;
@@ -14,22 +16,91 @@ CWdbBuilder Cache()
     return CWdbBuilder("WTST", 12340, "enUS", 7, 2);
 }
 
-TEST(WdbWalk, TwoEntriesGiveThreeRowsTheLastOneErrors)
+TEST(WdbWalk, TwoEntriesGiveTwoRowsAndNoEmptyRowAtTheEnd)
 {
     TableRun run;
     run.Definitions(DefinitionXml({{"t.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}, {2, "integer", "C"}}}}));
     run.Show("t.wdb", Cache().Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Bytes());
     EXPECT_EQ(run.result, 0);
     EXPECT_TRUE(run.prompt.messages.empty());
-    ASSERT_EQ(run.grid.RowCount(), 3);
+    EXPECT_TRUE(run.prompt.statuses.empty());
+    ASSERT_EQ(run.grid.RowCount(), 2);
     EXPECT_EQ(run.Row(0), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(run.Row(1), (std::vector<std::string>{"4", "5", "6"}));
-    EXPECT_EQ(run.Row(2), (std::vector<std::string>{"#ERROR", "#ERROR", "#ERROR"}));
-    EXPECT_EQ(run.Saved(), "A,B,C;\n1,2,3;\n4,5,6;\n#ERROR,#ERROR,#ERROR;\n");
+    EXPECT_EQ(run.Saved(), "A,B,C;\n1,2,3;\n4,5,6;\n");
     EXPECT_EQ(run.grid.HeaderValue(0), "WTST");
     EXPECT_EQ(run.grid.HeaderValue(2), "enUS");
     EXPECT_EQ(run.grid.HeaderValue(3), "7");
     EXPECT_EQ(run.grid.HeaderValue(4), "");
+}
+
+// A client cache's entry: its id, the length of what follows, then that.
+std::string Frame(int32_t id, const std::string& payload)
+{
+    CWdbBuilder frame("", 0, "", 0, 0);
+    frame.Int(id).Int(static_cast<int32_t>(payload.size())).Raw(payload);
+    return frame.Bytes().substr(20);
+}
+
+std::string Ints(std::initializer_list<int32_t> values);
+
+struct FramedCase {
+    const char* label;
+    std::vector<DbcFixtures::XmlField_t> fields;
+    std::vector<std::vector<std::string>> rows;
+};
+
+class FramedEntries : public ::testing::TestWithParam<FramedCase> {};
+
+// Three entries of 2, 3 and 1 values and the end marker: whatever the
+// definition reads, each row starts at its entry.
+TEST_P(FramedEntries, EachEntryStartsWhereTheStoredLengthsSayAndTheEndMarkerEndsTheWalk)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"f.wdb", "", GetParam().fields}}));
+    const std::string entries =
+        Frame(7, Ints({70, 71})) + Frame(8, Ints({80, 81, 82})) + Frame(9, Ints({90})) + Ints({0, 0});
+    run.Show("f.wdb", Cache().Raw(entries).Bytes());
+    EXPECT_EQ(run.result, 0);
+    ASSERT_EQ(run.grid.RowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(run.Row(r), GetParam().rows[static_cast<size_t>(r)]) << "row " << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, FramedEntries,
+    ::testing::Values(
+        FramedCase{"one_field_too_few",
+                   {{0, "integer", "ID"}, {1, "integer", "Length"}, {2, "integer", "A"}},
+                   {{"7", "8", "70"}, {"8", "12", "80"}, {"9", "4", "90"}}},
+        FramedCase{"one_field_too_many",
+                   {{0, "integer", "ID"}, {1, "integer", "Length"}, {2, "integer", "A"}, {3, "integer", "B"},
+                    {4, "integer", "C"}},
+                   {{"7", "8", "70", "71", "#ERROR"}, {"8", "12", "80", "81", "82"}, {"9", "4", "90", "#ERROR",
+                                                                                      "#ERROR"}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(WdbWalk, ACacheOfOnlyTheEndMarkerShowsNoRows)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"e.wdb", "", {{0, "integer", "ID"}, {1, "integer", "Length"}}}}));
+    run.Show("e.wdb", Cache().Int(0).Int(0).Bytes());
+    EXPECT_EQ(run.grid.ColumnCount(), 2);
+    EXPECT_EQ(run.grid.RowCount(), 0);
+    EXPECT_TRUE(run.prompt.statuses.empty());
+}
+
+TEST(WdbWalk, ACacheCutShortShowsWhatItHoldsAndSaysSo)
+{
+    TableRun run;
+    run.Definitions(DefinitionXml({{"c.wdb", "", {{0, "integer", "ID"}, {1, "integer", "Length"}, {2, "integer", "A"},
+                                                   {3, "integer", "B"}}}}));
+    const std::string entries = Frame(7, Ints({70, 71})) + Frame(8, Ints({80, 81})) + Frame(9, Ints({90, 91}));
+    run.Show("c.wdb", Cache().Raw(entries.substr(0, entries.size() - 4)).Bytes());
+    ASSERT_EQ(run.grid.RowCount(), 3);
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"8", "8", "80", "81"}));
+    EXPECT_EQ(run.Row(2), (std::vector<std::string>{"9", "8", "90", "#ERROR"}));
+    EXPECT_EQ(run.prompt.statuses, std::vector<std::string>{"Damaged WDB file: the file ends inside entry 3."});
 }
 
 TEST(WdbWalk, TrailingShortEntryShowsWhatCouldBeRead)
@@ -39,7 +110,7 @@ TEST(WdbWalk, TrailingShortEntryShowsWhatCouldBeRead)
     run.Show("t.wdb", Cache().Int(1).CString("one").Byte(9).Int(2).Bytes());
     ASSERT_EQ(run.grid.RowCount(), 2);
     EXPECT_EQ(run.Row(0), (std::vector<std::string>{"1", "one", "9"}));
-    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"2", "#ERROR", "#ERROR"}));
+    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"2", "#ERROR", "#ERROR"}));    EXPECT_EQ(run.prompt.statuses, std::vector<std::string>{"Damaged WDB file: the file ends inside entry 2."});
 }
 
 struct AmountCase {
@@ -158,7 +229,7 @@ TEST(WdbWalk, AmountBelowMinusOneEndsWhereTheEntryMadeNoProgress)
     EXPECT_EQ(run.Row(0), (std::vector<std::string>{"-2"}));
 }
 
-TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
+TEST(WdbWalk, RealCacheWithOneIntegerFieldShowsEachEntrysId)
 {
     VELLUM_REQUIRE_REALDATA();
     TableRun run;
@@ -166,11 +237,25 @@ TEST(WdbWalk, RealCacheWithOneIntegerFieldWalksToTheEnd)
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/npccache.wdb", false, run.fields,
                                  &run.grid, &run.grid, &run.prompt);
     EXPECT_EQ(run.result, 0);
-    // The 3.3.5 client's header is 24 bytes: the entries start with the first id.
-    const int words = (108463 - 24) / 4;
-    ASSERT_EQ(run.grid.RowCount(), words + 1);   // the trailing short read
+    // The 3.3.5 client's header is 24 bytes; then id, length and bytes per
+    // entry up to the end marker.
+    const std::string bytes = ReadFileBytes(VELLUM_REALDATA_DIR "/wdb/npccache.wdb");
+    std::vector<std::string> ids;
+    for (size_t at = 24; at + 8 <= bytes.size();) {
+        uint32_t id, length;
+        std::memcpy(&id, bytes.data() + at, 4);
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        if (id == 0 && length == 0)
+            break;
+        ids.push_back(std::to_string(id));
+        at += 8 + length;
+    }
+    ASSERT_GT(ids.size(), 1u);
+    ASSERT_EQ(run.grid.RowCount(), static_cast<int>(ids.size()));
     EXPECT_EQ(run.grid.GetCell(0, 0), "580");
-    EXPECT_EQ(run.grid.GetCell(words, 0), "#ERROR");
+    for (int r = 0; r < run.grid.RowCount(); ++r)
+        ASSERT_EQ(run.grid.GetCell(r, 0), ids[static_cast<size_t>(r)]) << "row " << r;
+    EXPECT_TRUE(run.prompt.statuses.empty());
     EXPECT_EQ(run.grid.HeaderValue(0), "WNPC");
     EXPECT_EQ(run.grid.HeaderValue(5), "257");
 }
@@ -199,10 +284,60 @@ TEST(WdbWalk, RealHeaderOnlyCache)
     run.Definitions(DefinitionXml({{"empty_itemcache.wdb", "", {{0, "integer", "A"}, {1, "integer", "B"}}}}));
     run.result = TableFile::Show(TableFile::TF_WDB, VELLUM_REALDATA_DIR "/wdb/empty_itemcache.wdb", false, run.fields,
                                  &run.grid, &run.grid, &run.prompt);
-    // After the 24-byte header, the zero entry that ends every cache file.
-    ASSERT_EQ(run.grid.RowCount(), 2);
-    EXPECT_EQ(run.Row(0), (std::vector<std::string>{"0", "0"}));
-    EXPECT_EQ(run.Row(1), (std::vector<std::string>{"#ERROR", "#ERROR"}));
+    // After the 24-byte header, only the zero entry that ends every cache file.
+    EXPECT_EQ(run.grid.ColumnCount(), 2);
+    EXPECT_EQ(run.grid.RowCount(), 0);
+    EXPECT_TRUE(run.prompt.statuses.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(WdbWalk, TheWdbxEditorsDefinitionReadsTheRealCreatureCacheEntryByEntry)
+{
+    VELLUM_REQUIRE_REALDATA();
+    TableRun run;
+    ASSERT_EQ(run.fields.Load(VELLUM_REALDATA_DIR "/wdb/WDBXEditor_WDB.xml", false), 0);
+    const std::string path = VELLUM_REALDATA_DIR "/wdb/creaturecache.wdb";
+    run.ShowFile(path);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.prompt.messages.empty());
+    ASSERT_GT(run.grid.ColumnCount(), 3);
+    EXPECT_EQ(run.grid.ColumnTitle(0), "Entry");
+    EXPECT_EQ(run.grid.ColumnTitle(1), "Length");
+    EXPECT_EQ(run.grid.ColumnTitle(2), "Name");
+    EXPECT_EQ(run.Row(0)[2], "Swift Green Hawkstrider");
+    // Every row starts at its own entry: the ids and lengths are the frames'.
+    const std::string bytes = ReadFileBytes(path);
+    int row = 0;
+    for (size_t at = 24; at + 8 <= bytes.size(); ++row) {
+        uint32_t id, length;
+        std::memcpy(&id, bytes.data() + at, 4);
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        if (id == 0 && length == 0)
+            break;
+        ASSERT_LT(row, run.grid.RowCount());
+        EXPECT_EQ(run.grid.GetCell(row, 0), std::to_string(id)) << "row " << row;
+        EXPECT_EQ(run.grid.GetCell(row, 1), std::to_string(length)) << "row " << row;
+        at += 8 + length;
+    }
+    EXPECT_GT(row, 2);
+    EXPECT_EQ(run.grid.RowCount(), row);
+}
+
+TEST(FieldManager, TheWdbxEditorsDbcDefinitionLaysOutTheRealMapTable)
+{
+    VELLUM_REQUIRE_REALDATA();
+    TableRun run;
+    ASSERT_EQ(run.fields.Load(VELLUM_REALDATA_DIR "/dbc/defs/WDBXEditor_WotLK_3.3.5_12340.xml", false), 0);
+    run.ShowFile(VELLUM_REALDATA_DIR "/dbc/Map.dbc");
+    EXPECT_EQ(run.result, 0);
+    EXPECT_TRUE(run.prompt.messages.empty());
+    EXPECT_EQ(run.grid.ColumnCount(), 66);   // the file's field count
+    EXPECT_EQ(run.grid.ColumnTitle(0), "ID");
+    EXPECT_EQ(run.grid.GetCell(0, 0), "0");
+    EXPECT_EQ(run.grid.GetCell(0, 1), "Azeroth");
 }
 
 } // namespace
