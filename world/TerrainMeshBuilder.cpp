@@ -32,8 +32,10 @@ std::array<float, 3> CTerrainMeshBuilder::WorldPosition(const AdtChunk_t& chunk,
 {
     float row, column;
     Place(vertex, row, column);
-    return {Finite(chunk.position[0]) - row * Terrain::UnitSize, Finite(chunk.position[1]) - column * Terrain::UnitSize,
-            Finite(chunk.position[2]) + Finite(chunk.heights[vertex])};
+    // Damaged values (not numbers, or sums past the float range) become 0.
+    return {Finite(Finite(chunk.position[0]) - row * Terrain::UnitSize),
+            Finite(Finite(chunk.position[1]) - column * Terrain::UnitSize),
+            Finite(Finite(chunk.position[2]) + Finite(chunk.heights[vertex]))};
 }
 
 TerrainMesh_t CTerrainMeshBuilder::Build(const Adt_t& adt)
