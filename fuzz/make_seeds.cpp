@@ -9,6 +9,7 @@
 #include "MpqRawWriter.h"
 #include "PkwareWriter.h"
 #include "TableDefinitions.h"
+#include "WorldFixtures.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -333,6 +334,60 @@ void ArchiveSeeds(const std::string& realdata)
         Seed("archive", "real-" + file.filename().string(), ReadAll(file));
 }
 
+
+std::string LengthPrefixed(const std::string& first, const std::string& second)
+{
+    const uint32_t length = static_cast<uint32_t>(first.size());
+    std::string bytes(4, '\0');
+    for (int k = 0; k < 4; ++k)
+        bytes[k] = static_cast<char>(length >> (8 * k));
+    return bytes + first + second;
+}
+
+void WorldSeeds(const std::string& realdata)
+{
+    WorldFixtures::WmoRoot_t spec;
+    spec.textures = {"T\\Wall.blp", "T\\Roof.blp"};
+    spec.groupNames = {"Hall", "Tower"};
+    spec.doodadSets = {{"Set_$DefaultGlobal", {{"World\\Chair.m2"}}}, {"Set_Two", {{"World\\Lamp.mdx"}, {"World\\Rug.m2"}}}};
+    WorldFixtures::WmoGroup_t group;
+    group.nameOffset = WorldFixtures::GroupNameOffset(spec, 1);
+    group.colours = true;
+    Seed("wmo", "fixture-building", LengthPrefixed(Text(WorldFixtures::WmoRoot(spec)), Text(WorldFixtures::WmoGroup(group))));
+    const std::vector<fs::path> real = RealFiles(realdata, "world", ".wmo");
+    for (const fs::path& root : real) {
+        const std::string stem = root.stem().string();
+        if (stem.size() > 4 && stem[stem.size() - 4] == '_')
+            continue;
+        const fs::path firstGroup = root.parent_path() / (stem + "_000.wmo");
+        Seed("wmo", "real-" + stem, LengthPrefixed(ReadAll(root), fs::exists(firstGroup) ? ReadAll(firstGroup) : std::string()));
+    }
+
+    // The tiles are large (256 chunks each): a few, each showing other parts.
+    WorldFixtures::Adt_t plain;
+    Seed("adt", "fixture-plain", std::string(1, '\0') + Text(WorldFixtures::Adt(plain)));
+    WorldFixtures::Adt_t rich;
+    rich.models = {"World\\Tree.m2"};
+    rich.buildings = {"World\\wmo\\Keep.wmo"};
+    WorldFixtures::Bytes alpha(4096);
+    for (size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = static_cast<uint8_t>((i / 64 + i % 64) % 16 * 17);
+    rich.chunks[0].layers = {{1, WorldFixtures::AlphaForm::Small, alpha}, {1, WorldFixtures::AlphaForm::Compressed, alpha}};
+    rich.chunks[1].holes = 0x0F0F;
+    rich.chunks[2].riverMclq = true;
+    rich.chunks[3].water = true;
+    Seed("adt", "fixture-layers", std::string(1, '\0') + Text(WorldFixtures::Adt(rich)));
+    WorldFixtures::Adt_t big;
+    big.chunks[5].layers = {{1, WorldFixtures::AlphaForm::Big, alpha}};
+    Seed("adt", "fixture-big-alpha", std::string(1, '\1') + Text(WorldFixtures::Adt(big)));
+
+    Seed("wdt", "fixture-terrain", Text(WorldFixtures::Wdt(0x4, {{1, 2}, {30, 40}})));
+    Seed("wdt", "fixture-building", Text(WorldFixtures::Wdt(0x1, {}, "World\\wmo\\Crypt.wmo")));
+    Seed("wdt", "minimap-index", "dir: Azeroth\nAzeroth\\map38_46.blp\t0a1b.blp\nab.blp\tAzeroth\\map1_02.blp\n");
+    for (const fs::path& path : RealFiles(realdata, "world", ".wdt"))
+        Seed("wdt", "real-" + path.filename().string(), ReadAll(path));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -350,6 +405,7 @@ int main(int argc, char** argv)
     DumpSeeds();
     TreeSeeds();
     ArchiveSeeds(realdata);
+    WorldSeeds(realdata);
     std::printf("%d seeds in %s\n", written, outDir.c_str());
     return 0;
 }
