@@ -90,7 +90,8 @@ TEST(AnimationNames, ABrokenTableIsReportedAndTheStandardNamesServe)
     std::string error;
     EXPECT_EQ(names.Load(client.Reader(), {}, error), -1);
     EXPECT_EQ(error, "DBFilesClient\\AnimationData.dbc has 2 fields in 8 bytes a record, which fits no layout known "
-                     "(builds 3.0.1.8471-3.3.5.12340: 8 fields in 32 bytes); a .dbd folder can describe it");
+                     "(builds 1.0.0.3980-1.12.3.6141: 7 fields in 28 bytes; builds 2.0.0.5610-2.4.3.8606: 7 fields in 28 "
+                     "bytes; builds 3.0.1.8471-3.3.5.12340: 8 fields in 32 bytes); a .dbd folder can describe it");
     EXPECT_EQ(names.From(), CAnimationNames::AN_STANDARD);
     EXPECT_EQ(names.Name(1), "Death");
 }

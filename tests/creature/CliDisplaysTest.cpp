@@ -156,15 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DBFilesClient\\CreatureDisplayInfo.dbc", CreatureFixtures::ShortDisplayInfo({{5, 1, {"Fox", "", ""}}})}},
                   {}, 1,
                   "vellum: DBFilesClient\\CreatureDisplayInfo.dbc has 5 fields in 20 bytes a record, which fits no "
-                  "layout known (builds 3.0.1.8820-3.3.5.12340: 16 fields in 64 bytes); a .dbd folder can describe it\n"},
+                  "layout known (builds 1.0.0.3980-1.12.3.6141: 12 fields in 48 bytes; builds 2.4.0.8089-2.4.3.8606: 14 "
+                  "fields in 56 bytes; builds 3.0.1.8820-3.3.5.12340: 16 fields in 64 bytes); a .dbd folder can "
+                  "describe it\n"},
         Failure_t{"MissingModelData", {{"DBFilesClient\\CreatureDisplayInfo.dbc", DisplayInfo}}, {}, 1,
                   "vellum: no DBFilesClient\\CreatureModelData.dbc in "},
         Failure_t{"MissingDisplayInfo", {{"DBFilesClient\\CreatureModelData.dbc", ModelData}}, {}, 1,
                   "vellum: no DBFilesClient\\CreatureDisplayInfo.dbc in "},
         Failure_t{"UnknownBuild",
                   {{"DBFilesClient\\CreatureModelData.dbc", ModelData}, {"DBFilesClient\\CreatureDisplayInfo.dbc", DisplayInfo}},
-                  {"--build", "1.12.1.5875"}, 1,
-                  "vellum: DBFilesClient\\CreatureModelData.dbc: no layout for build 1.12.1.5875 is known"},
+                  {"--build", "4.3.4.15595"}, 1,
+                  "vellum: DBFilesClient\\CreatureModelData.dbc: no layout for build 4.3.4.15595 is known"},
         Failure_t{"NoDbdFolder", {}, {"--dbd", "/nonexistent/defs"}, 1, "vellum: "},
         Failure_t{"BadBuild", {}, {"--build", "3.3.5"}, 2, "vellum displays: not a client build: 3.3.5"},
         Failure_t{"UnknownOption", {}, {"--skin", "x"}, 2, ""},

@@ -59,6 +59,49 @@ INSTANTIATE_TEST_SUITE_P(CaseSuffixAndSlashAside, ModelSpelling,
                          testing::Values("Creature\\Hare\\Hare.m2", "Creature\\Hare\\Hare.mdx", "CREATURE\\HARE\\HARE.M2",
                                          "Creature/Hare/Hare.m2", "creature\\hare\\hare"));
 
+struct ClientShape_t {
+    const char* what;
+    int modelFields;
+    int displayFields;
+    const char* build;   // empty: chosen by the file's shape
+};
+
+void PrintTo(const ClientShape_t& param, std::ostream* out)
+{
+    *out << param.what;
+}
+
+class OlderClient : public testing::TestWithParam<ClientShape_t> {};
+
+TEST_P(OlderClient, TablesAreReadWithTheLayoutCarriedForThem)
+{
+    CEntryMap client;
+    client.files[ModelData] =
+        CreatureFixtures::ModelData({{114, "Creature\\Hare\\Hare.mdx"}, {7, "Creature\\Fox\\Fox.mdx"}},
+                                    GetParam().modelFields);
+    client.files[DisplayInfo] = CreatureFixtures::DisplayInfo(
+        {{10, 7, {"FoxRed", "", ""}}, {328, 114, {"HareWhite", "HareEyes", "HareTail"}}}, GetParam().displayFields);
+    LayoutSettings_t settings;
+    if (*GetParam().build) {
+        ASSERT_TRUE(settings.build.Parse(GetParam().build));
+    }
+    std::vector<Display_t> displays;
+    std::string error;
+    ASSERT_EQ(CreatureDisplays::Find(client.Reader(), "Creature\\Hare\\Hare.m2", settings, displays, error), 0)
+        << error;
+    ASSERT_EQ(Ids(displays), (std::vector<uint32_t>{328}));
+    EXPECT_EQ(displays[0].skins, (std::array<std::string, 3>{"HareWhite", "HareEyes", "HareTail"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, OlderClient,
+                         testing::Values(ClientShape_t{"Original", 16, 12, ""},
+                                         ClientShape_t{"OriginalForTheBuild", 16, 12, "1.12.1.5875"},
+                                         ClientShape_t{"BurningCrusade", 24, 14, ""},
+                                         ClientShape_t{"BurningCrusadeForTheBuild", 24, 14, "2.4.3.8606"},
+                                         ClientShape_t{"Wrath", 28, 16, ""},
+                                         ClientShape_t{"WrathForTheBuild", 28, 16, "3.3.5.12340"}),
+                         [](const testing::TestParamInfo<ClientShape_t>& info) { return std::string(info.param.what); });
+
 TEST(CreatureDisplays, AModelNoRowNamesHasNoDisplays)
 {
     CEntryMap client = Client();
@@ -169,12 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenTable_t{"wrong layout", DisplayInfo, ShortInfo(), {},
                       "DBFilesClient\\CreatureDisplayInfo.dbc has 5 fields in 20 bytes a record, which fits no layout "
-                      "known (builds 3.0.1.8820-3.3.5.12340: 16 fields in 64 bytes); a .dbd folder can describe it"},
+                      "known (builds 1.0.0.3980-1.12.3.6141: 12 fields in 48 bytes; builds 2.4.0.8089-2.4.3.8606: 14 fields "
+                      "in 56 bytes; builds 3.0.1.8820-3.3.5.12340: 16 fields in 64 bytes); a .dbd folder can describe it"},
         BrokenTable_t{"wrong layout for the build", DisplayInfo, ShortInfo(), Build("3.3.5.12340"),
                       "DBFilesClient\\CreatureDisplayInfo.dbc has 5 fields in 20 bytes a record; the layout of "
                       "builds 3.0.1.8820-3.3.5.12340 has 16 fields in 64 bytes"},
-        BrokenTable_t{"unknown build", ModelData, CreatureFixtures::ModelData({}), Build("1.12.1.5875"),
-                      "DBFilesClient\\CreatureModelData.dbc: no layout for build 1.12.1.5875 is known; a .dbd folder "
+        BrokenTable_t{"unknown build", ModelData, CreatureFixtures::ModelData({}), Build("4.3.4.15595"),
+                      "DBFilesClient\\CreatureModelData.dbc: no layout for build 4.3.4.15595 is known; a .dbd folder "
                       "can describe it"},
         BrokenTable_t{"no signature", ModelData, "WDB2" + std::string(16, '\0'), {},
                       "DBFilesClient\\CreatureModelData.dbc is not a DBC table (no \"WDBC\" header)"},
