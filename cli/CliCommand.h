@@ -24,3 +24,4 @@ extern const CliCommand_t SoundInfoCommand;
 extern const CliCommand_t M2XCommand;
 extern const CliCommand_t RenderCommand;
 extern const CliCommand_t MapCommand;
+extern const CliCommand_t DisplaysCommand;

@@ -2,6 +2,7 @@
 // the project's fixture generators and the real sample files.
 // usage: fuzz_seeds OUTDIR [REALDATA_DIR]
 #include "BlpFixtures.h"
+#include "CreatureFixtures.h"
 #include "DbcFixtures.h"
 #include "HostileMpq.h"
 #include "M2Fixtures.h"
@@ -179,6 +180,29 @@ void DbdSeeds(const std::string& realdata)
          "Pos[2] // x, y\n");
     for (const fs::path& file : RealFiles(realdata, "dbc/defs", ".dbd"))
         Seed("dbd", "real-" + file.filename().string(), ReadAll(file));
+}
+
+// The creature target: a selector byte (low two bits: which table the rest
+// replaces, 3: none missing; next two: the build) and the table.
+void CreatureSeeds(const std::string& realdata)
+{
+    using CreatureFixtures::DisplayRow_t;
+    const std::string models = CreatureFixtures::ModelData({{1, "Creature\\Hare\\Hare.mdx"}, {3, "creature/hare/hare.m2"}});
+    const std::string displays = CreatureFixtures::DisplayInfo({{10, 1, {"A", "B", "C"}}, {12, 3, {"A", "B", "C"}}});
+    Seed("creature", "gen-models", std::string(1, '\x00') + models);
+    Seed("creature", "gen-models-2.4", std::string(1, '\x08') + CreatureFixtures::ModelData({{1, "Hare.mdx"}}, 24));
+    Seed("creature", "gen-displays", std::string(1, '\x01') + displays);
+    Seed("creature", "gen-displays-1.x", std::string(1, '\x0D') + CreatureFixtures::DisplayInfo({{10, 1, {"A", "", ""}}}, 12));
+    Seed("creature", "gen-short-displays", std::string(1, '\x01') + CreatureFixtures::ShortDisplayInfo({{10, 1, {"A", "", ""}}}));
+    Seed("creature", "gen-animations", std::string(1, '\x02') + CreatureFixtures::AnimationData({{0, "Stand"}, {1, ""}}));
+    Seed("creature", "gen-missing", std::string(1, '\x13'));
+    const char* const tables[] = {"CreatureModelData.dbc", "CreatureDisplayInfo.dbc", "AnimationData.dbc"};
+    for (char slot = 0; slot < 3; ++slot) {
+        const fs::path file = fs::path(realdata) / "dbc" / tables[int(slot)];
+        std::error_code ec;
+        if (!realdata.empty() && fs::is_regular_file(file, ec))
+            Seed("creature", std::string("real-") + tables[int(slot)], std::string(1, slot) + ReadAll(file));
+    }
 }
 
 void TextureSeeds(const std::string& realdata)
@@ -400,6 +424,7 @@ int main(int argc, char** argv)
     const std::string realdata = argc > 2 ? argv[2] : "";
     TableSeeds(realdata);
     DbdSeeds(realdata);
+    CreatureSeeds(realdata);
     TextureSeeds(realdata);
     ModelSeeds(realdata);
     DumpSeeds();

@@ -23,7 +23,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(dbc wdb fielddefs dbd blp m2 dump tree archive listfile wmo adt wdt)
+  targets=(dbc wdb fielddefs dbd blp m2 dump tree archive listfile wmo adt wdt creature)
 fi
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 realdata=${VELLUM_REALDATA_DIR:-$root/../shared/realdata}
