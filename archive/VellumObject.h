@@ -7,6 +7,7 @@
 class CArchScanAdapter;
 class CArchiveSet;
 class CCheckedArchive;
+class CEntryReader;
 class CFileReadAdapter;
 
 // Holds at most one open MPQ archive, or the archives of a game client's
@@ -71,6 +72,10 @@ public:
     // About how many entries a scan of "*" reports (the archive's blocks), for
     // receivers that make room first; 0 when no archive is open.
     size_t EntryCountHint() const;
+
+    // Opens the winning version of an entry for reads at any offset; nullptr
+    // when there is no such entry or its checks refuse it.
+    std::unique_ptr<CEntryReader> OpenReader(const std::string& name) const;
 
     // Reads a whole entry into memory; refuses entries above maxSize bytes.
     int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;

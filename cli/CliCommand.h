@@ -23,3 +23,5 @@ extern const CliCommand_t Blp2PngCommand;
 extern const CliCommand_t SoundInfoCommand;
 extern const CliCommand_t M2XCommand;
 extern const CliCommand_t RenderCommand;
+extern const CliCommand_t MountCommand;
+extern const CliCommand_t ThumbnailCommand;

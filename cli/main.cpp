@@ -10,7 +10,7 @@ namespace {
 
 const CliCommand_t* const Commands[] = {
     &ListCommand, &WhichCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
-    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand,
+    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand, &MountCommand, &ThumbnailCommand,
 };
 
 int Usage(std::ostream& out, int code)
