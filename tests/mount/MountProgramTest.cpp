@@ -175,7 +175,7 @@ TEST_F(MountProgram, ShowsEntriesAsFilesInFoldersWithTheirSizesAndBytes)
     // A read in the middle, across a sector boundary, and one past the end.
     const int fd = ::open((mnt + "/Dir/big.bin").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    std::vector<char> part(10000);
+    std::vector<unsigned char> part(10000);
     ASSERT_EQ(::pread(fd, part.data(), part.size(), 150000), static_cast<ssize_t>(part.size()));
     EXPECT_TRUE(std::equal(part.begin(), part.end(), big.begin() + 150000));
     ASSERT_EQ(::pread(fd, part.data(), part.size(), big.size() - 10), 10);
