@@ -327,7 +327,9 @@ TEST(LayoutWalk, EveryRealTableMatchesTheWdbxDefinitionOfItsBuild)
         }
         ++compared;
     }
-    EXPECT_EQ(compared, 10);
+    // At least the ten tables this was first written against; the sample
+    // folder may gain more.
+    EXPECT_GE(compared, 10);
 }
 
 TEST(LayoutWalk, ARealDefinitionWithAWrongLayoutShowsTheCheckLine)
