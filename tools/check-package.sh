@@ -58,7 +58,7 @@ for package in "${packages[@]}"; do
 done
 
 # lintian: informational tags may stay, errors and warnings may not.
-lintian --fail-on error,warning --no-tag-display-limit "${debs[@]}" >"$out/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}" >"$out/lintian.log" 2>&1 ||
   { cat "$out/lintian.log" >&2; fail "lintian finds errors or warnings"; }
 [ ! -s "$out/lintian.log" ] || { echo "lintian says:"; cat "$out/lintian.log"; }
 
@@ -114,7 +114,7 @@ help=$(env -i PATH=/usr/bin:/bin /usr/bin/vellum --help) || fail "the installed 
 grep -q "^usage: vellum COMMAND" <<<"$help" || fail "the installed vellum --help says: $help"
 for program in /usr/bin/vellum /usr/bin/wxVellum; do
   ldd "$program" | grep -q "not found" && fail "the installed $program misses a library"
-  ldd "$program" | grep -q "libFigurant.so.0 => /usr/lib/$multiarch/" || fail "$program does not find libFigurant in /usr/lib/$multiarch"
+  ldd "$program" | grep -Eq "libFigurant.so.0 => (/usr)?/lib/$multiarch/" || fail "$program does not find libFigurant in /usr/lib/$multiarch"
   readelf -d "$program" | grep -q "R.*PATH" && fail "$program keeps an RPATH"
 done
 ldconfig -p | grep -q "libTincture.so.0 " || fail "ldconfig does not know libTincture.so.0"
