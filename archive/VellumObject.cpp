@@ -6,6 +6,7 @@
 #include "FileReadAdapter.h"
 #include "ArchiveSet.h"
 #include "CheckedArchive.h"
+#include "EntryReader.h"
 #include "NameMask.h"
 
 #include <StormLib.h>
@@ -436,6 +437,16 @@ int CVellumObject::CopyEntry(const std::string& name, const std::string& localPa
         result = -1;
     SFileCloseFile(file);
     return result;
+}
+
+std::unique_ptr<CEntryReader> CVellumObject::OpenReader(const std::string& name) const
+{
+    std::string key;
+    CCheckedArchive* from = ArchiveFor(name, key);
+    HANDLE file = nullptr;
+    if (from == nullptr || !OpenEntry(*from, key, file))
+        return nullptr;
+    return std::make_unique<CEntryReader>(file);
 }
 
 int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const

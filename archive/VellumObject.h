@@ -8,6 +8,7 @@ class CArchScanAdapter;
 class CArchiveSet;
 class CCheckedArchive;
 class CEntrySource;
+class CEntryReader;
 class CFileReadAdapter;
 
 // Holds at most one open MPQ archive, or the archives of a game client's
@@ -78,6 +79,9 @@ public:
     // this object closes or opens another) or the archive (opened anew by
     // the source). Null when nothing is open.
     std::shared_ptr<CEntrySource> EntrySource() const;
+    // Opens the winning version of an entry for reads at any offset; nullptr
+    // when there is no such entry or its checks refuse it.
+    std::unique_ptr<CEntryReader> OpenReader(const std::string& name) const;
 
     // Reads a whole entry into memory; refuses entries above maxSize bytes.
     int ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const;

@@ -25,3 +25,5 @@ extern const CliCommand_t M2XCommand;
 extern const CliCommand_t RenderCommand;
 extern const CliCommand_t MapCommand;
 extern const CliCommand_t DisplaysCommand;
+extern const CliCommand_t MountCommand;
+extern const CliCommand_t ThumbnailCommand;

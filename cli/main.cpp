@@ -27,6 +27,7 @@ const char* const DataFolderHelp =
 const CliCommand_t* const Commands[] = {
     &ListCommand, &WhichCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
     &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand, &MapCommand, &DisplaysCommand,
+    &MountCommand, &ThumbnailCommand,
 };
 
 int Usage(std::ostream& out, int code)

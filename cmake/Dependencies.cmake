@@ -42,6 +42,15 @@ find_package(glm REQUIRED)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
+# `vellum mount`: an archive as a read-only folder through FUSE 3.
+pkg_check_modules(FUSE3 REQUIRED IMPORTED_TARGET fuse3)
+
+# The BLP loader module of gdk-pixbuf, its loader folder and the program
+# that writes the loaders.cache (the tests make one for the built module).
+pkg_check_modules(GDK_PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+pkg_get_variable(VELLUM_PIXBUF_MODULE_DIR gdk-pixbuf-2.0 gdk_pixbuf_moduledir)
+pkg_get_variable(VELLUM_PIXBUF_QUERY_LOADERS gdk-pixbuf-2.0 gdk_pixbuf_query_loaders)
+
 if(VELLUM_GUI)
   find_package(wxWidgets 3.2 REQUIRED COMPONENTS gl core base adv)
   # An imported target rather than wxWidgets_USE_FILE, so the core never sees wx headers.

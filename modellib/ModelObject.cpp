@@ -10,6 +10,7 @@
 #include "MergedEntrySource.h"
 #include "SceneExporter.h"
 #include "ModelNames.h"
+#include "MemoryReader.h"
 #include "SkinObject.h"
 #include "TextureConverter.h"
 #include "XFileObject.h"
@@ -148,6 +149,51 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
     }
 }
 
+namespace {
+
+// A file read whole, refused above the largest model the archives hold.
+bool ReadLocalFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    const uint32_t largest = 256u << 20;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    bytes.clear();
+    unsigned char buffer[1 << 16];
+    size_t got = 0;
+    bool ok = true;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        ok = bytes.size() + got <= largest;
+        if (ok)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
+int CModelObject::LoadModelFile(const std::wstring& path)
+{
+    try {
+        std::wstring skinPath;
+        if (!ModelNames::SkinName(path, skinPath))
+            return -1;
+        std::vector<unsigned char> m2, skin;
+        if (!ReadLocalFile(Narrow(path), m2) || !ReadLocalFile(Narrow(skinPath), skin))
+            return -1;
+        archivePath.clear();
+        modelName = path;
+        CMemoryReader m2Reader(std::move(m2));
+        if (loaded->m2.Read(m2Reader) != 0)
+            return -1;
+        CMemoryReader skinReader(std::move(skin));
+        return loaded->skin.Read(skinReader) != 0 ? -1 : 0;
+    } catch (...) {
+        return -1;
+    }
+}
 int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
 {
     if (source)

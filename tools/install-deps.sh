@@ -15,6 +15,9 @@ packages=(
   imagemagick xxd bsdextrautils time bc
   python3 sqlite3
   librsvg2-bin desktop-file-utils libglib2.0-bin libxml2-utils shared-mime-info man-db dpkg-dev
+  libfuse3-dev fuse3 libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  appstream zsh
+  debhelper lintian
 )
 
 missing=()

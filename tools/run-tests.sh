@@ -32,7 +32,7 @@ run_suite build
 
 if [ "${SKIP_PACKAGE:-0}" != 1 ]; then
   echo "== Debian package"
-  tools/check-package.sh build
+  tools/check-package.sh
 fi
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then

@@ -45,6 +45,11 @@ public:
     int UseSource(std::shared_ptr<CEntrySource> source);
     // Loads model and its "00.skin" from archive; -1 on failure.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
+    // Loads a model file on disk and the "00.skin" file beside it (path one
+    // byte per code unit, as the archive names); -1 on failure. Its textures
+    // then come from the archives of Init or InitOrdered, if any: a model
+    // file alone gets plain materials.
+    int LoadModelFile(const std::wstring& path);
     // Writes the .x file and the textures beside it; -1 when the .x file
     // cannot be written. The output path reaches the platform as UTF-8
     // (the archive and model names of Init and LoadModel stay one byte per
