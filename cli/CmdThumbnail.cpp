@@ -3,6 +3,7 @@
 
 #include "BLP2PNGObject.h"
 #include "ModelObject.h"
+#include "ModelStrings.h"
 #include "RenderModel.h"
 #include "ThumbnailRenderer.h"
 
@@ -106,7 +107,7 @@ std::string TextureThumbnail(const std::string& in, const std::string& out, uint
 std::string ModelThumbnail(const std::string& in, const std::string& out, uint32_t size)
 {
     CModelObject model;
-    if (model.LoadModelFile(Cli::Wide(in)) != 0)
+    if (model.LoadModelFile(Figurant::Widen(in)) != 0)
         return "the model or the \"00.skin\" file beside it cannot be read";
     CThumbnailRenderer renderer;
     std::string error;
