@@ -209,7 +209,7 @@ TEST_F(FrameTablesTest, LooseTablesOpenFromDiskAndStayWhereTheyAre)
     EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Parse DBC file failed."}));
 }
 
-TEST_F(FrameTablesTest, WdbFilesNeedADefinitionAndShowTheirTrailingRow)
+TEST_F(FrameTablesTest, WdbFilesNeedADefinitionAndShowTheirEntries)
 {
     CWdbBuilder cache("WMOB", 12340, "enUS", 24, 7);
     cache.Int(1).CString("one").Int(2).CString("two");
@@ -229,9 +229,9 @@ TEST_F(FrameTablesTest, WdbFilesNeedADefinitionAndShowTheirTrailingRow)
     Command(CMainFrame::ID_MENU_PARSE_WDB);
     WDB()->SyncGrid();
     wxGrid* grid = WDB()->Grid();
-    ASSERT_EQ(grid->GetNumberRows(), 3);
+    // No empty row after the last entry.
+    ASSERT_EQ(grid->GetNumberRows(), 2);
     EXPECT_EQ(grid->GetCellValue(1, 1), wxT("two"));
-    EXPECT_EQ(grid->GetCellValue(2, 0), wxT("#ERROR"));
     EXPECT_EQ(frame->Book()->GetPageText(2), wxT("WDB"));
 }
 
