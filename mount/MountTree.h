@@ -24,7 +24,7 @@ public:
     // a "." or ".." part, or names a folder already (the reason in why).
     bool Add(const std::string& entry, uint64_t size, std::string& why);
 
-    static const uint32_t Root = 0;
+    static constexpr uint32_t Root = 0;
     // The node at a "/" path ("/" is the root), or nullptr.
     const Node_t* Find(const std::string& path) const;
     const Node_t& Node(uint32_t index) const { return nodes[index]; }
