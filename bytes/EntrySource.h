@@ -17,7 +17,7 @@ public:
     virtual ~CEntrySource() = default;
 
     // Entries larger than this are refused unless a reader asks for more.
-    static const uint64_t DefaultMaxSize = 256ull << 20;
+    static constexpr uint64_t DefaultMaxSize = 256ull << 20;
 
     // The entry's whole bytes, or why they cannot be had.
     TResult<Bytes_t> Read(const std::string& name) { return ReadAtMost(name, DefaultMaxSize); }

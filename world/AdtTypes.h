@@ -30,8 +30,8 @@ struct AdtLayer_t {
     // first layer, flag 0x100); empty otherwise.
     std::vector<uint8_t> alpha;
 
-    static const uint32_t UsesAlphaMap = 0x100;
-    static const uint32_t CompressedAlpha = 0x200;
+    static constexpr uint32_t UsesAlphaMap = 0x100;
+    static constexpr uint32_t CompressedAlpha = 0x200;
 };
 
 // A chunk's liquid as a flat surface: from MH2O (its first instance) or MCLQ.
@@ -58,8 +58,8 @@ struct AdtChunk_t {
     std::vector<AdtLayer_t> layers;
     AdtLiquid_t liquid;
 
-    static const uint32_t DoNotFixAlphaMap = 0x8000;
-    static const uint32_t LiquidFlags = 0x4 | 0x8 | 0x10 | 0x20;   // river, ocean, magma, slime
+    static constexpr uint32_t DoNotFixAlphaMap = 0x8000;
+    static constexpr uint32_t LiquidFlags = 0x4 | 0x8 | 0x10 | 0x20;   // river, ocean, magma, slime
 
     // Whether the quad (0..7, 0..7) is a hole.
     bool IsHole(int quadX, int quadY) const { return (holes >> ((quadY / 2) * 4 + quadX / 2)) & 1; }

@@ -18,7 +18,7 @@ public:
     };
 
     // The largest picture made (either side).
-    static const uint32_t MaxSide = 16384;
+    static constexpr uint32_t MaxSide = 16384;
 
     // tiles: the listed tiles, with their pictures (an empty picture for a
     // tile whose picture could not be read). size 0 keeps each tile at the

@@ -16,9 +16,9 @@ struct Wdt_t {
     std::string buildingName;                    // MWMO; empty on terrain maps
     std::vector<BuildingPlacement_t> building;   // MODF: at most one on the maps known
 
-    static const uint32_t UsesGlobalBuilding = 0x1;
-    static const uint32_t BigAlphaFlag = 0x4;
-    static const uint32_t HeightTexturingFlag = 0x80;
+    static constexpr uint32_t UsesGlobalBuilding = 0x1;
+    static constexpr uint32_t BigAlphaFlag = 0x4;
+    static constexpr uint32_t HeightTexturingFlag = 0x80;
 
     // The tile named "Map_X_Y.adt" exists.
     bool HasTile(int x, int y) const

@@ -14,7 +14,7 @@ namespace World {
 class CWmoReader {
 public:
     // Groups a building may declare; more is taken for damage.
-    static const uint32_t MaxGroups = 512;
+    static constexpr uint32_t MaxGroups = 512;
 
     static Result<WmoRoot_t> ReadRoot(const uint8_t* data, size_t size);
     static Result<WmoGroup_t> ReadGroup(const uint8_t* data, size_t size);
