@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the normal build (window tests under
 # Xvfb), then the whole suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzzer for a bounded time.
-# FUZZ_SECONDS (default 60) sets the time per fuzzer; SKIP_SANITIZE=1 and
+# FUZZ_SECONDS (default 45: fourteen fuzzers keep a cold run under an hour) sets the time per fuzzer; SKIP_SANITIZE=1 and
 # SKIP_FUZZ=1 leave those stages out; SKIP_PACKAGE=1 leaves out the Debian
 # package check (it installs the package with apt-get and removes it again).
 # Each stage sets every option it needs through its preset in
@@ -44,6 +44,6 @@ fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ] && [ -x fuzz/run-fuzzers.sh ]; then
   echo "== fuzzers"
-  fuzz/run-fuzzers.sh "${FUZZ_SECONDS:-60}"
+  fuzz/run-fuzzers.sh "${FUZZ_SECONDS:-45}"
 fi
 echo "== all tests passed"
