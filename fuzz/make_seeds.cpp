@@ -370,14 +370,14 @@ std::string LengthPrefixed(const std::string& first, const std::string& second)
 
 void WorldSeeds(const std::string& realdata)
 {
-    WorldFixtures::WmoRoot_t spec;
-    spec.textures = {"T\\Wall.blp", "T\\Roof.blp"};
-    spec.groupNames = {"Hall", "Tower"};
-    spec.doodadSets = {{"Set_$DefaultGlobal", {{"World\\Chair.m2"}}}, {"Set_Two", {{"World\\Lamp.mdx"}, {"World\\Rug.m2"}}}};
+    WorldFixtures::WmoRoot_t shape;
+    shape.textures = {"T\\Wall.blp", "T\\Roof.blp"};
+    shape.groupNames = {"Hall", "Tower"};
+    shape.doodadSets = {{"Set_$DefaultGlobal", {{"World\\Chair.m2"}}}, {"Set_Two", {{"World\\Lamp.mdx"}, {"World\\Rug.m2"}}}};
     WorldFixtures::WmoGroup_t group;
-    group.nameOffset = WorldFixtures::GroupNameOffset(spec, 1);
+    group.nameOffset = WorldFixtures::GroupNameOffset(shape, 1);
     group.colours = true;
-    Seed("wmo", "fixture-building", LengthPrefixed(Text(WorldFixtures::WmoRoot(spec)), Text(WorldFixtures::WmoGroup(group))));
+    Seed("wmo", "fixture-building", LengthPrefixed(Text(WorldFixtures::WmoRoot(shape)), Text(WorldFixtures::WmoGroup(group))));
     const std::vector<fs::path> real = RealFiles(realdata, "world", ".wmo");
     for (const fs::path& root : real) {
         const std::string stem = root.stem().string();

@@ -63,7 +63,7 @@ class AdtAlphaForms : public testing::TestWithParam<AlphaCase_t> {};
 TEST_P(AdtAlphaForms, DecodeToTheValuesWritten)
 {
     const AlphaCase_t& c = GetParam();
-    WorldFixtures::Adt_t spec;
+    WorldFixtures::Adt_t shape;
     WorldFixtures::ChunkExtra_t extra;
     WorldFixtures::Layer_t layer;
     layer.form = c.form;
@@ -71,8 +71,8 @@ TEST_P(AdtAlphaForms, DecodeToTheValuesWritten)
     extra.layers = {layer, layer};
     extra.layers[1].texture = 0;
     extra.doNotFixAlpha = c.doNotFix;
-    spec.chunks[5 * 16 + 3] = extra;
-    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(spec);
+    shape.chunks[5 * 16 + 3] = extra;
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(shape);
     AdtReadOptions_t options;
     options.bigAlpha = c.bigAlpha;
     const Result<Adt_t> adt = CAdtReader::Read(bytes.data(), bytes.size(), options);
@@ -110,9 +110,9 @@ TEST(AdtReader, CompressedAlphaRunsReadBackForIrregularValues)
         seed = seed * 1103515245u + 12345u;
         values[i] = (i / 300) % 2 ? static_cast<uint8_t>(seed >> 24) : static_cast<uint8_t>(i / 300);
     }
-    WorldFixtures::Adt_t spec;
-    spec.chunks[0].layers = {{1, WorldFixtures::AlphaForm::Compressed, values}};
-    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(spec);
+    WorldFixtures::Adt_t shape;
+    shape.chunks[0].layers = {{1, WorldFixtures::AlphaForm::Compressed, values}};
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(shape);
     const Result<Adt_t> adt = CAdtReader::Read(bytes.data(), bytes.size());
     ASSERT_TRUE(adt.Ok()) << adt.error;
     EXPECT_EQ(adt.value.Chunk(0, 0).layers[1].alpha, values);
@@ -120,15 +120,15 @@ TEST(AdtReader, CompressedAlphaRunsReadBackForIrregularValues)
 
 TEST(AdtReader, ReadsHolesLiquidsAndPlacements)
 {
-    WorldFixtures::Adt_t spec;
-    spec.models = {"World\\Tree.m2", "World\\Rock.m2"};
-    spec.buildings = {"World\\wmo\\Keep.wmo"};
-    spec.chunks[17].holes = 0x8421;
-    spec.chunks[18].riverMclq = true;
-    spec.chunks[18].liquidHeight = 95.5f;
-    spec.chunks[200].water = true;
-    spec.chunks[200].liquidHeight = -3.25f;
-    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(spec);
+    WorldFixtures::Adt_t shape;
+    shape.models = {"World\\Tree.m2", "World\\Rock.m2"};
+    shape.buildings = {"World\\wmo\\Keep.wmo"};
+    shape.chunks[17].holes = 0x8421;
+    shape.chunks[18].riverMclq = true;
+    shape.chunks[18].liquidHeight = 95.5f;
+    shape.chunks[200].water = true;
+    shape.chunks[200].liquidHeight = -3.25f;
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(shape);
     const Result<Adt_t> adt = CAdtReader::Read(bytes.data(), bytes.size());
     ASSERT_TRUE(adt.Ok()) << adt.error;
     const Adt_t& tile = adt.value;

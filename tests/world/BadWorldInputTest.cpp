@@ -33,28 +33,28 @@ void Put32(Bytes& bytes, size_t at, uint32_t value)
 
 Bytes Root()
 {
-    WorldFixtures::WmoRoot_t spec;
-    spec.textures = {"T\\A.blp", "T\\B.blp"};
-    spec.groupNames = {"G"};
-    spec.doodadSets = {{"Set", {{"World\\Chair.m2"}}}};
-    return WorldFixtures::WmoRoot(spec);
+    WorldFixtures::WmoRoot_t shape;
+    shape.textures = {"T\\A.blp", "T\\B.blp"};
+    shape.groupNames = {"G"};
+    shape.doodadSets = {{"Set", {{"World\\Chair.m2"}}}};
+    return WorldFixtures::WmoRoot(shape);
 }
 
 Bytes Group()
 {
-    WorldFixtures::WmoGroup_t spec;
-    spec.colours = true;
-    return WorldFixtures::WmoGroup(spec);
+    WorldFixtures::WmoGroup_t shape;
+    shape.colours = true;
+    return WorldFixtures::WmoGroup(shape);
 }
 
 Bytes Tile()
 {
-    WorldFixtures::Adt_t spec;
-    spec.models = {"World\\Tree.m2"};
+    WorldFixtures::Adt_t shape;
+    shape.models = {"World\\Tree.m2"};
     WorldFixtures::Layer_t layer;
     layer.alpha.assign(4096, 34);
-    spec.chunks[0].layers = {layer};
-    return WorldFixtures::Adt(spec);
+    shape.chunks[0].layers = {layer};
+    return WorldFixtures::Adt(shape);
 }
 
 enum class Reader { Root, Group, Tile, BigAlphaTile, Map };

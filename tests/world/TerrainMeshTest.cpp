@@ -155,12 +155,12 @@ TEST(TerrainMesh, HolesAreLeftOpenAndTilesLineUp)
 
 TEST(TerrainMesh, AlphaPicturesAreTheLayersMaps)
 {
-    WorldFixtures::Adt_t spec;
+    WorldFixtures::Adt_t shape;
     WorldFixtures::Bytes values(4096);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = static_cast<uint8_t>(i % 256);
-    spec.chunks[16 * 2 + 7].layers = {{1, WorldFixtures::AlphaForm::Big, values}, {0, WorldFixtures::AlphaForm::Compressed, values}};
-    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(spec);
+    shape.chunks[16 * 2 + 7].layers = {{1, WorldFixtures::AlphaForm::Big, values}, {0, WorldFixtures::AlphaForm::Compressed, values}};
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(shape);
     AdtReadOptions_t big;
     big.bigAlpha = true;
     const Result<Adt_t> adt = CAdtReader::Read(bytes.data(), bytes.size(), big);

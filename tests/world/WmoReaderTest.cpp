@@ -90,23 +90,23 @@ TEST(WmoReader, ReadsTheRealTentWithItsGroupFoundByName)
 
 TEST(WmoReader, ReadsSeveralGroupsDoodadSetsAndVertexColoursOfAFixture)
 {
-    WorldFixtures::WmoRoot_t spec;
-    spec.textures = {"T\\Wall.blp", "T\\Roof.blp"};
-    spec.groupNames = {"Hall", "Tower", "Cellar"};
+    WorldFixtures::WmoRoot_t shape;
+    shape.textures = {"T\\Wall.blp", "T\\Roof.blp"};
+    shape.groupNames = {"Hall", "Tower", "Cellar"};
     WorldFixtures::Doodad_t chair{"World\\Chair.m2", {1, 2, 3}, {0, 0, 0.7071068f, 0.7071068f}, 1.5f, 0xFF112233};
     WorldFixtures::Doodad_t lamp{"World\\Lamp.mdx", {4, 5, 6}};
-    spec.doodadSets = {{"Set_$DefaultGlobal", {chair}}, {"Set_Party", {lamp, lamp}}};
+    shape.doodadSets = {{"Set_$DefaultGlobal", {chair}}, {"Set_Party", {lamp, lamp}}};
     std::map<std::string, WorldFixtures::Bytes> files;
     for (uint32_t g = 0; g < 3; ++g) {
         WorldFixtures::WmoGroup_t group;
-        group.nameOffset = WorldFixtures::GroupNameOffset(spec, g);
+        group.nameOffset = WorldFixtures::GroupNameOffset(shape, g);
         group.columns = int(g) + 1;
         group.rows = 2;
         group.material = static_cast<uint8_t>(g % 2);
         group.colours = g == 1;
         files[CWmoReader::GroupFileName("Keep.WMO", g)] = WorldFixtures::WmoGroup(group);
     }
-    const WorldFixtures::Bytes root = WorldFixtures::WmoRoot(spec);
+    const WorldFixtures::Bytes root = WorldFixtures::WmoRoot(shape);
     const Result<Wmo_t> wmo = CWmoReader::Read("Keep.WMO", root.data(), root.size(), FromMap(files));
     ASSERT_TRUE(wmo.Ok()) << wmo.error;
     ASSERT_EQ(wmo.value.groups.size(), 3u);
@@ -138,12 +138,12 @@ TEST(WmoReader, ReadsSeveralGroupsDoodadSetsAndVertexColoursOfAFixture)
 
 TEST(WmoReader, NamesAMissingGroupAndKeepsTheOthers)
 {
-    WorldFixtures::WmoRoot_t spec;
-    spec.textures = {"T\\Wall.blp"};
-    spec.groupNames = {"One", "Two"};
+    WorldFixtures::WmoRoot_t shape;
+    shape.textures = {"T\\Wall.blp"};
+    shape.groupNames = {"One", "Two"};
     std::map<std::string, WorldFixtures::Bytes> files;
-    files["Keep_001.wmo"] = WorldFixtures::WmoGroup({WorldFixtures::GroupNameOffset(spec, 1)});
-    const WorldFixtures::Bytes root = WorldFixtures::WmoRoot(spec);
+    files["Keep_001.wmo"] = WorldFixtures::WmoGroup({WorldFixtures::GroupNameOffset(shape, 1)});
+    const WorldFixtures::Bytes root = WorldFixtures::WmoRoot(shape);
     const Result<Wmo_t> wmo = CWmoReader::Read("Keep.wmo", root.data(), root.size(), FromMap(files));
     ASSERT_TRUE(wmo.Ok()) << wmo.error;
     ASSERT_EQ(wmo.value.groups.size(), 1u);

@@ -34,9 +34,9 @@ TEST(WorldMesh, TheRealTentsGroupKeepsItsDrawnTrianglesByBatch)
 
 TEST(WorldMesh, GroupsWithoutBatchesSplitByMaterial)
 {
-    WorldFixtures::WmoGroup_t spec;
-    spec.columns = 3;
-    const WorldFixtures::Bytes bytes = WorldFixtures::WmoGroup(spec);
+    WorldFixtures::WmoGroup_t shape;
+    shape.columns = 3;
+    const WorldFixtures::Bytes bytes = WorldFixtures::WmoGroup(shape);
     Result<WmoGroup_t> group = CWmoReader::ReadGroup(bytes.data(), bytes.size());
     ASSERT_TRUE(group.Ok()) << group.error;
     group.value.batches.clear();
@@ -52,9 +52,9 @@ TEST(WorldMesh, GroupsWithoutBatchesSplitByMaterial)
 
 TEST(WorldMesh, TerrainBecomesOneMeshPerChunk)
 {
-    WorldFixtures::Adt_t spec;
-    spec.chunks[3].holes = 0xFFFF;
-    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(spec);
+    WorldFixtures::Adt_t shape;
+    shape.chunks[3].holes = 0xFFFF;
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(shape);
     const Result<Adt_t> adt = CAdtReader::Read(bytes.data(), bytes.size());
     ASSERT_TRUE(adt.Ok()) << adt.error;
     const TerrainMesh_t terrain = CTerrainMeshBuilder::Build(adt.value);
@@ -71,12 +71,12 @@ TEST(WorldMesh, TerrainBecomesOneMeshPerChunk)
 
 TEST(WorldMesh, ADoodadSetBecomesTurnedPlacements)
 {
-    WorldFixtures::WmoRoot_t spec;
-    spec.textures = {"T\\A.blp"};
-    spec.groupNames = {"G"};
-    spec.doodadSets = {{"Set_$DefaultGlobal", {{"World\\Chair.m2", {1, 2, 3}, {0.5f, 0.5f, 0.5f, 0.5f}, 2.0f}}},
+    WorldFixtures::WmoRoot_t shape;
+    shape.textures = {"T\\A.blp"};
+    shape.groupNames = {"G"};
+    shape.doodadSets = {{"Set_$DefaultGlobal", {{"World\\Chair.m2", {1, 2, 3}, {0.5f, 0.5f, 0.5f, 0.5f}, 2.0f}}},
                        {"Set_Two", {{"World\\Lamp.m2"}, {"World\\Rug.m2"}}}};
-    const WorldFixtures::Bytes bytes = WorldFixtures::WmoRoot(spec);
+    const WorldFixtures::Bytes bytes = WorldFixtures::WmoRoot(shape);
     const Result<WmoRoot_t> root = CWmoReader::ReadRoot(bytes.data(), bytes.size());
     ASSERT_TRUE(root.Ok()) << root.error;
     const std::vector<MeshPlacement_t> first = CWorldMeshBuilder::DoodadSet(root.value, 0);
