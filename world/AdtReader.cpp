@@ -3,6 +3,7 @@
 #include "AlphaMapDecoder.h"
 #include "ChunkList.h"
 #include "FormatError.h"
+#include "PlacementRecords.h"
 
 namespace World {
 
@@ -49,35 +50,20 @@ const std::string& NameByIndex(const std::vector<std::string>& names, uint32_t i
 void ReadPlacements(const CChunkList& chunks, Adt_t& adt)
 {
     if (const CChunkList::Chunk_t* mddf = chunks.Find("MDDF")) {
-        const size_t count = mddf->data.Records(36, "model placements");
+        const size_t count = mddf->data.Records(PlacementRecords::ModelSize, "model placements");
         for (size_t i = 0; i < count; ++i) {
-            const CByteView p = mddf->data.Part(i * 36, 36, ChunkName("MDDF entry", i));
-            ModelPlacement_t placement;
-            placement.nameIndex = p.U32(0);
+            const CByteView p = mddf->data.Part(i * PlacementRecords::ModelSize, PlacementRecords::ModelSize, ChunkName("MDDF entry", i));
+            ModelPlacement_t placement = PlacementRecords::Model(p);
             placement.model = NameByIndex(adt.models, placement.nameIndex, p, "MMID");
-            placement.uniqueId = p.U32(4);
-            p.Floats(8, placement.position.data(), 3);
-            p.Floats(20, placement.rotation.data(), 3);
-            placement.scale = p.U16(32) / 1024.0f;
-            placement.flags = p.U16(34);
             adt.modelPlacements.push_back(std::move(placement));
         }
     }
     if (const CChunkList::Chunk_t* modf = chunks.Find("MODF")) {
-        const size_t count = modf->data.Records(64, "building placements");
+        const size_t count = modf->data.Records(PlacementRecords::BuildingSize, "building placements");
         for (size_t i = 0; i < count; ++i) {
-            const CByteView p = modf->data.Part(i * 64, 64, ChunkName("MODF entry", i));
-            BuildingPlacement_t placement;
-            placement.nameIndex = p.U32(0);
+            const CByteView p = modf->data.Part(i * PlacementRecords::BuildingSize, PlacementRecords::BuildingSize, ChunkName("MODF entry", i));
+            BuildingPlacement_t placement = PlacementRecords::Building(p);
             placement.model = NameByIndex(adt.buildings, placement.nameIndex, p, "MWID");
-            placement.uniqueId = p.U32(4);
-            p.Floats(8, placement.position.data(), 3);
-            p.Floats(20, placement.rotation.data(), 3);
-            p.Floats(32, placement.boundsMin.data(), 3);
-            p.Floats(44, placement.boundsMax.data(), 3);
-            placement.flags = p.U16(56);
-            placement.doodadSet = p.U16(58);
-            placement.nameSet = p.U16(60);
             adt.buildingPlacements.push_back(std::move(placement));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "ChunkList.h"
 #include "FormatError.h"
+#include "PlacementRecords.h"
 
 namespace World {
 
@@ -19,22 +20,14 @@ Result<Wdt_t> CWdtReader::Read(const uint8_t* data, size_t size)
         if (const CChunkList::Chunk_t* mwmo = chunks.Find("MWMO"); mwmo && mwmo->data.Size() > 0)
             wdt.buildingName = mwmo->data.CString(0);
         if (const CChunkList::Chunk_t* modf = chunks.Find("MODF")) {
-            const size_t count = modf->data.Records(64, "building placements");
+            const size_t count = modf->data.Records(PlacementRecords::BuildingSize, "building placements");
             if (count > 0 && wdt.buildingName.empty())
                 modf->data.Fail(0, "a placed building but no name in MWMO");
             for (size_t i = 0; i < count; ++i) {
-                const CByteView p = modf->data.Part(i * 64, 64, "MODF entry " + std::to_string(i));
-                BuildingPlacement_t placement;
+                const CByteView p = modf->data.Part(i * PlacementRecords::BuildingSize, PlacementRecords::BuildingSize,
+                                                    "MODF entry " + std::to_string(i));
+                BuildingPlacement_t placement = PlacementRecords::Building(p);
                 placement.model = wdt.buildingName;
-                placement.nameIndex = p.U32(0);
-                placement.uniqueId = p.U32(4);
-                p.Floats(8, placement.position.data(), 3);
-                p.Floats(20, placement.rotation.data(), 3);
-                p.Floats(32, placement.boundsMin.data(), 3);
-                p.Floats(44, placement.boundsMax.data(), 3);
-                placement.flags = p.U16(56);
-                placement.doodadSet = p.U16(58);
-                placement.nameSet = p.U16(60);
                 wdt.building.push_back(std::move(placement));
             }
         }
