@@ -15,7 +15,7 @@
 //                                     prints "SECONDS PEAK_KB CPU_SECONDS" of that
 //                                     process
 #include "MpqRawWriter.h"
-#include "ProgramRun.h"
+#include "MeasureCommand.h"
 
 #include <StormLib.h>
 
@@ -152,24 +152,6 @@ int Plain(const std::string& path)
     return 0;
 }
 
-int Measure(char** command)
-{
-    std::vector<std::string> args;
-    for (; *command != nullptr; ++command)
-        args.emplace_back(*command);
-    ProgramOptions_t options;
-    options.outputFile = "/dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramResult_t result = RunProgram(args, options);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.exitCode != 0) {
-        std::fprintf(stderr, "bench_archive: %s failed\n", args[0].c_str());
-        return 1;
-    }
-    std::printf("%.6f %ld %.6f\n", seconds, result.peakRssKiB, result.cpuSeconds);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -183,7 +165,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "plain")
         return Plain(argv[2]);
     if (argc >= 3 && std::string(argv[1]) == "measure")
-        return Measure(argv + 2);
+        return MeasureCommand("bench_archive", argv + 2);
     std::fprintf(stderr, "usage: bench_archive build PATH COUNT | folder DIR TOTAL | enumerate PATH | plain PATH | measure CMD ARG...\n");
     return 2;
 }

@@ -10,7 +10,7 @@
 //                                        prints "SECONDS PEAK_KB CPU_SECONDS"
 #include "CreatureDisplays.h"
 #include "MpqBuilder.h"
-#include "ProgramRun.h"
+#include "MeasureCommand.h"
 #include "TempDir.h"
 
 #include <chrono>
@@ -72,24 +72,6 @@ int Find(const std::string& real, int rounds)
     return 0;
 }
 
-int Measure(char** command)
-{
-    std::vector<std::string> args;
-    for (; *command != nullptr; ++command)
-        args.emplace_back(*command);
-    ProgramOptions_t options;
-    options.outputFile = "/dev/null";
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramResult_t result = RunProgram(args, options);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result.exitCode != 0) {
-        std::fprintf(stderr, "bench_creature: %s failed: %s", args[0].c_str(), result.err.c_str());
-        return 1;
-    }
-    std::printf("%.6f %ld %.6f\n", seconds, result.peakRssKiB, result.cpuSeconds);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,7 +81,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "find")
         return Find(argv[2], std::atoi(argv[3]));
     if (argc >= 3 && std::string(argv[1]) == "measure")
-        return Measure(argv + 2);
+        return MeasureCommand("bench_creature", argv + 2);
     std::fprintf(stderr, "usage: bench_creature folder REALDATA DIR | find REALDATA ROUNDS | measure CMD ARG...\n");
     return 2;
 }
