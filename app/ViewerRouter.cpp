@@ -45,16 +45,59 @@ Panel* As(CNotebookPanel* panel)
 }
 
 using R = CViewerRouter;
+using MPQData::TFileData;
 
-// One row per page: which kind it shows, how it is made, how an entry of the
-// kind gets onto it.
+// Tables and sounds are read from the entry's bytes; nothing goes to disk.
+int ViewTable(R& router, const TFileData& record)
+{
+    std::vector<unsigned char> bytes;
+    if (router.ReadEntry(record.name, bytes) != 0)
+        return -1;
+    auto* grid = As<CDBCGridSink>(router.ShowPage(PT_DBC, record.name));
+    if (grid == nullptr)
+        return -1;
+    return TableFile::ShowBytes(TableFile::TF_DBC, record.name, std::move(bytes), router.Fields(), grid, nullptr,
+                                router.Prompt(), &router.Layouts());
+}
+
+int ViewSound(R& router, const TFileData& record)
+{
+    std::vector<unsigned char> bytes;
+    if (router.ReadEntry(record.name, bytes) != 0)
+        return -1;
+    CMPQWaveObject object;
+    if (object.OpenBytes(record.name, std::move(bytes)) != 0)
+        return -1;
+    auto* sound = As<CSoundSink>(router.ShowPage(PT_WAVE, record.name));
+    if (sound == nullptr)
+        return -1;
+    object.Attach(sound);
+    return object.ShowSound();
+}
+
+// The PNG a texture page shows is a file in the cache, so the texture is one too.
+int ViewTexture(R& router, const TFileData& record)
+{
+    std::string local;
+    if (router.ExtractToCache(record.name, local) != 0)
+        return -1;
+    return router.ShowBLPFile(record.name, local, true);
+}
+
+int ViewModel(R& router, const TFileData& record)
+{
+    return router.ShowModelFile(router.Session().Archive().ArchiveName(), record.name);
+}
+
+// One row per page: which kind it shows, how the page is made, how an entry
+// of the kind gets onto it (its data object made and handed the page).
 const R::Page_t PageRows[] = {
     {PT_INFO, nullptr, &Make<CNotebookInfoPanel>, nullptr},
     {PT_DATA, nullptr, &Make<CNotebookDataPanel>, nullptr},
-    {PT_DBC, "table", &Make<CNotebookDBCPanel>, &R::ViewTableEntry},
-    {PT_BLP, "texture", &Make<CNotebookBLPPanel>, &R::ViewTextureEntry},
-    {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &R::ViewSoundEntry},
-    {PT_M2, "model", &Make<CNotebookM2Panel>, &R::ViewModelEntry},
+    {PT_DBC, "table", &Make<CNotebookDBCPanel>, &ViewTable},
+    {PT_BLP, "texture", &Make<CNotebookBLPPanel>, &ViewTexture},
+    {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &ViewSound},
+    {PT_M2, "model", &Make<CNotebookM2Panel>, &ViewModel},
     {PT_WDB, "cache", &Make<CNotebookWDBPanel>, nullptr},
 };
 
@@ -126,13 +169,13 @@ const CViewerRouter::Page_t* CViewerRouter::PageFor(const std::string& entryName
 int CViewerRouter::Open(const MPQData::TFileData& record)
 {
     const Page_t* row = PageFor(record.name);
-    if (row == nullptr || row->view == nullptr)
+    if (row == nullptr || !row->view)
         return 0;
     // The record lives in the tree model, which a viewer never rescans.
-    return (this->*(row->view))(record);
+    return row->view(*this, record);
 }
 
-int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& localPath)
+bool CViewerRouter::CacheTarget(const std::string& entryName, std::string& path)
 {
     // The entry's plain name is outside input: it must name one file inside
     // the cache folder and nothing else.
@@ -142,13 +185,21 @@ int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& loc
     if (!folders.PrepareCache(why)) {
         // Said, so a user started from a desktop menu knows what to mend.
         prompt->ShowMessage("Extract data failed.\n" + why);
-        return -1;
+        return false;
     }
     if (!PathGuard::IsSafeFileName(plain)) {
         prompt->ShowMessage("Extract data failed.");
-        return -1;
+        return false;
     }
-    const std::string path = folders.CachePath(plain);
+    path = folders.CachePath(plain);
+    return true;
+}
+
+int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& localPath)
+{
+    std::string path;
+    if (!CacheTarget(entryName, path))
+        return -1;
     if (session.Archive().ExtractFile(entryName, path) != 0) {
         prompt->ShowMessage("Extract data failed.");
         return -1;
@@ -157,33 +208,24 @@ int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& loc
     return 0;
 }
 
-int CViewerRouter::ViewTableEntry(const MPQData::TFileData& record)
+int CViewerRouter::ReadEntry(const std::string& entryName, std::vector<unsigned char>& bytes)
 {
-    std::string local;
-    if (ExtractToCache(record.name, local) != 0)
+    std::string path;
+    if (!CacheTarget(entryName, path))
         return -1;
-    return ShowDBCFile(record.name, local, true);
+    if (session.Archive().ReadWhole(entryName, bytes, UINT32_MAX) != 0) {
+        prompt->ShowMessage("Extract data failed.");
+        return -1;
+    }
+    return 0;
 }
 
-int CViewerRouter::ViewTextureEntry(const MPQData::TFileData& record)
+CNotebookPanel* CViewerRouter::ShowPage(PanelType type, const std::string& title)
 {
-    std::string local;
-    if (ExtractToCache(record.name, local) != 0)
-        return -1;
-    return ShowBLPFile(record.name, local, true);
-}
-
-int CViewerRouter::ViewSoundEntry(const MPQData::TFileData& record)
-{
-    std::string local;
-    if (ExtractToCache(record.name, local) != 0)
-        return -1;
-    return ShowWaveFile(record.name, local, true);
-}
-
-int CViewerRouter::ViewModelEntry(const MPQData::TFileData& record)
-{
-    return ShowModelFile(session.Archive().ArchiveName(), record.name);
+    CNotebookPanel* panel = pages.ShowPanel(type, true);
+    if (panel != nullptr)
+        panel->ShowFileName(WxText::ToWx(title));
+    return panel;
 }
 
 // Tables: the router fetches the page, then the sequence the command-line

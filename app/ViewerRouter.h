@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "NotebookPanelManager.h"
 #include "TFileData.h"
@@ -13,17 +15,24 @@ struct LayoutSource_t;
 
 // Which page shows which entry: the kind of an entry comes from the table
 // of file kinds (archive/FileKinds), the page and the viewing step of a kind
-// from the one row of the window's table below, keyed by the kind's id.
+// from its one row of the window's table of pages (ViewerRouter.cpp), keyed
+// by the kind's id. A row's viewing step is written in the row itself, over
+// the public steps below, so a new kind adds nothing to this class.
 class CViewerRouter {
 public:
     // One page of the book. Pages that show a kind of file take their title
     // from the kind's row; the two pages every window has carry their own.
+    // Shows an entry of the open archive: makes the kind's data object,
+    // hands it the entry (its bytes, or the open view) and the page.
+    using View = std::function<int(CViewerRouter& router, const MPQData::TFileData& record)>;
+
     struct Page_t {
+        // The specified pages have their PanelType; a newer kind's page is
+        // keyed by CNotebookPanel::KindPage(kind).
         PanelType type;
         const char* kind;     // the id of a row of FileKinds; null for the fixed pages
         CNotebookPanel* (*make)(wxWindow* parent);
-        // Shows an entry of the open archive; null: the kind is opened from disk only.
-        int (CViewerRouter::*view)(const MPQData::TFileData& record);
+        View view;            // empty: the kind is opened from disk only
     };
 
     CViewerRouter(CArchiveSession& session, CProgramFolders& folders, const CMPQDBCFieldManager& fields,
@@ -45,6 +54,17 @@ public:
     int Open(const MPQData::TFileData& record);
 
     int ExtractToCache(const std::string& entryName, std::string& localPath);
+    // The entry's bytes for a viewer, checked as ExtractToCache checks the
+    // file it would write (a cache folder, a plain name that stays in it),
+    // with its message; nothing is written.
+    int ReadEntry(const std::string& entryName, std::vector<unsigned char>& bytes);
+    // Brings the page of the type to the front under the title; null when
+    // it cannot be made.
+    CNotebookPanel* ShowPage(PanelType type, const std::string& title);
+    CArchiveSession& Session() { return session; }
+    const CMPQDBCFieldManager& Fields() const { return fields; }
+    const LayoutSource_t& Layouts() const { return layouts; }
+    CUserPrompt* Prompt() const { return prompt; }
     int ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowWDBFile(const std::string& path);
     // ShowWDBFile in the shape of the other loose-file viewers.
@@ -55,13 +75,10 @@ public:
     // The folder handed to the model library: the one holding the open archive.
     std::string ModelDataDirectory() const;
 
-    // The viewing steps of the table of pages, one per kind read from the archive.
-    int ViewTableEntry(const MPQData::TFileData& record);
-    int ViewTextureEntry(const MPQData::TFileData& record);
-    int ViewSoundEntry(const MPQData::TFileData& record);
-    int ViewModelEntry(const MPQData::TFileData& record);
-
 private:
+    // Where ExtractToCache would write the entry; false, said, when nowhere.
+    bool CacheTarget(const std::string& entryName, std::string& path);
+
     // The row of the entry's kind; its first bytes decide where kinds share a suffix.
     const Page_t* PageFor(const std::string& entryName) const;
 

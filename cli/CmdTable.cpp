@@ -8,7 +8,6 @@
 #include "PathGuard.h"
 #include "ProgramFolders.h"
 #include "RecordingPrompt.h"
-#include "ScratchFolder.h"
 #include "TableFile.h"
 #include "VellumObject.h"
 
@@ -16,8 +15,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -128,8 +129,9 @@ int Run(const std::vector<std::string>& args)
             return Cli::Fail("Load DBC configuration file failed. (" + defs + ")");
 
     const char* const parseFailed = kind == TableFile::TF_DBC ? "Parse DBC file failed." : "Parse WDB file failed.";
-    const CScratchFolder scratch("vellum-table");
-    std::string localPath = name;
+    // An entry is read into memory: nothing is written for it.
+    const std::string& localPath = name;
+    std::vector<unsigned char> entryBytes;
     if (fromArchive) {
         const std::string plain = PathGuard::PlainName(name);
         if (!PathGuard::IsSafeFileName(plain))
@@ -137,10 +139,7 @@ int Run(const std::vector<std::string>& args)
         CVellumObject archive;
         if (const int failed = Cli::OpenArchive(archive, positional[0], parsed))
             return failed;
-        if (!scratch.IsMade())
-            return Cli::Fail("cannot create a temporary folder");
-        localPath = scratch / plain;
-        if (archive.ExtractFile(name, localPath) != 0)
+        if (archive.ReadWhole(name, entryBytes, UINT32_MAX) != 0)
             return Cli::Fail("Extract data failed.");
     } else if (!IsFile(localPath)) {
         struct stat info;
@@ -153,7 +152,9 @@ int Run(const std::vector<std::string>& args)
     // The viewer's first message box becomes the command's one line on stderr.
     CRecordingPrompt prompt;
     CGridStreamWriter writer(std::cout, format, sqlTables.empty() ? std::string() : sqlTables.back());
-    const int result = TableFile::Show(kind, localPath, fromArchive, fields, &writer, &writer, &prompt, &layouts);
+    const int result = fromArchive ? TableFile::ShowBytes(kind, name, std::move(entryBytes), fields, &writer, &writer,
+                                                          &prompt, &layouts)
+                                   : TableFile::Show(kind, localPath, false, fields, &writer, &writer, &prompt, &layouts);
     const bool written = writer.Finish();
     if (!writer.LayoutNote().empty())
         std::cerr << "vellum: " << writer.LayoutNote() << "\n";

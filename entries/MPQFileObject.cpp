@@ -19,16 +19,21 @@ int CMPQFileObject::Open(const std::string& path, bool deleteFile)
     return 0;
 }
 
+int CMPQFileObject::OpenBytes(const std::string& entryName, std::vector<unsigned char> bytes)
+{
+    return reader.OpenBytes(std::move(bytes), entryName);
+}
+
 void CMPQFileObject::Close()
 {
+    reader.Close();
     if (localPath.empty())
         return;
-    reader.Close();
     if (deleteOnClose)
         std::remove(localPath.c_str());
 }
 
 std::string CMPQFileObject::TableName() const
 {
-    return PathGuard::PlainName(localPath);
+    return PathGuard::PlainName(reader.Name());
 }

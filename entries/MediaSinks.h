@@ -17,6 +17,9 @@ public:
     // Makes the file the current sound and plays it; 0 on success. The sink
     // takes over deleting the file later when deleteOnClose.
     virtual int LoadSound(const std::string& path, bool deleteOnClose) = 0;
+    // As LoadSound, for an entry's bytes; the name's suffix says WAV or MP3.
+    // Nothing is written to disk. A sink that plays files only refuses (-1).
+    virtual int LoadSoundBytes(const std::string& name, std::vector<unsigned char> bytes) { return -1; }
 };
 
 class CEntrySource;

@@ -17,6 +17,15 @@ wxString CNotebookPanel::KindTitle(const char* kind)
     return row && row->title ? WxText::ToWx(row->title) : wxString();
 }
 
+PanelType CNotebookPanel::KindPage(const char* kind)
+{
+    const FileKinds::FileKind_t* row = FileKinds::Find(kind);
+    if (row == nullptr)
+        return PT_INFO;
+    const int first = PT_WDB + 1;
+    return static_cast<PanelType>(first + static_cast<int>(row - FileKinds::All().data()));
+}
+
 void CNotebookPanel::ShowFileName(const wxString&) {}
 
 int CNotebookPanel::Build()

@@ -5,7 +5,9 @@ class CUserPrompt;
 
 // The viewer pages; the values key the panel manager's map. Which page
 // shows which kind of file is the window's table of pages (app/ViewerRouter).
-enum PanelType {
+// The pages of kinds added later have no enumerator of their own: their
+// value is CNotebookPanel::KindPage of their kind, past these.
+enum PanelType : int {
     PT_INFO = 0,
     PT_DATA = 1,
     PT_DBC = 2,
@@ -30,6 +32,9 @@ public:
 
     // The page title of a kind of file, from its row in the table of kinds.
     static wxString KindTitle(const char* kind);
+    // The page value of a kind without an enumerator of its own, from the
+    // kind's place in the table of kinds; PT_INFO for an unknown kind.
+    static PanelType KindPage(const char* kind);
 
     PanelType Type() const { return type; }
     const wxString& Title() const { return title; }

@@ -162,7 +162,24 @@ int CNotebookWavePanel::LoadSound(const std::string& newPath, bool newDeleteOnCl
     DeleteTempFile(newPath);
     path = newPath;
     deleteOnClose = newDeleteOnClose;
+    inMemory = false;
+    std::vector<unsigned char>().swap(bytes);
+    return LoadNamed();
+}
 
+int CNotebookWavePanel::LoadSoundBytes(const std::string& name, std::vector<unsigned char> content)
+{
+    ReleaseSound();
+    DeleteTempFile(std::string());
+    path = name;
+    deleteOnClose = false;
+    inMemory = true;
+    bytes = std::move(content);
+    return LoadNamed();
+}
+
+int CNotebookWavePanel::LoadNamed()
+{
     int result = -1;
     const size_t dot = path.rfind('.');
     if (dot != std::string::npos) {
@@ -197,7 +214,7 @@ int CNotebookWavePanel::LoadWith(bool mp3)
     // The 8-bit path goes to the library as it is, so no name is bent by a
     // round trip through wide text. A file that does not decode leaves the
     // page empty instead of "playing" nothing.
-    if (sound->LoadLocalFile(path) != 0) {
+    if ((inMemory ? sound->LoadBytes(bytes) : sound->LoadLocalFile(path)) != 0) {
         sound.reset();
         return -1;
     }
@@ -288,6 +305,8 @@ void CNotebookWavePanel::OnPlay(wxCommandEvent& event)
         sound->Stop();
         positionSlider->SetValue(0);
         StartPlaying();
+    } else if (inMemory) {
+        LoadSoundBytes(path, bytes);
     } else {
         LoadSound(path, deleteOnClose);
     }

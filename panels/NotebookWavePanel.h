@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/timer.h>
 
@@ -17,7 +18,8 @@ class CDSoundObject;
 
 // The "Wave" page: plays a WAV or MP3 file through the sound library, shows
 // its format, follows the playing time with a slider and offers play, pause,
-// stop, seeking and volume. It deletes a temporary file when it moves on.
+// stop, seeking and volume. It deletes a temporary file when it moves on; an
+// archive entry comes as bytes and never touches the disk.
 class CNotebookWavePanel : public CNotebookPanel, public CSoundSink {
 public:
     enum {
@@ -48,6 +50,7 @@ public:
     // Makes the file the current sound and starts playing it; 0 when it was
     // read (also when no audio device plays it: the page says so).
     int LoadSound(const std::string& path, bool deleteOnClose) override;
+    int LoadSoundBytes(const std::string& name, std::vector<unsigned char> bytes) override;
 
     // For tests.
     CDSoundObject* Sound() const { return sound.get(); }
@@ -66,6 +69,8 @@ protected:
     virtual CDSoundObject* NewSound(bool mp3);
 
 private:
+    // The current sound by its name's suffix: WAV, MP3, or -1.
+    int LoadNamed();
     int LoadWave();
     int LoadMP3();
     int LoadWith(bool mp3);
@@ -81,8 +86,10 @@ private:
     long LibraryVolume() const;
 
     std::unique_ptr<CDSoundObject> sound;
-    std::string path;
+    std::string path;   // the file, or the entry's name when bytes holds the sound
     bool deleteOnClose = true;
+    bool inMemory = false;
+    std::vector<unsigned char> bytes;
     wxTimer timer;
 
     wxStaticBox* formatBox = nullptr;

@@ -148,9 +148,19 @@ int CDSoundObject::LoadLocalFile(const std::string& path)
     std::string error;
     if (ReadWholeFile(path, bytes, error) != 0)
         return Fail(error);
+    return LoadBytes(bytes);
+}
+
+int CDSoundObject::LoadBytes(const std::vector<unsigned char>& bytes)
+{
+    Unload();
+    lastError.clear();
     if (bytes.empty())
         return Fail("the file is empty");
+    if (bytes.size() > MaxFileBytes)
+        return Fail("the file is too large");
 
+    std::string error;
     WaveFormat_t header;
     if (ReadFormat(bytes, header, error) != 0)
         return Fail(error);

@@ -18,6 +18,20 @@ public:
         return function != nullptr;
     }
 
+    // The table of a library's functions, filled by resolve(library, api) on
+    // the first call for that table; null when the library or a function is
+    // missing. Loaded once, by the first caller.
+    template <class Api, class Resolver>
+    static const Api* LoadOnce(const char* soname, Resolver resolve)
+    {
+        static const Api* const loaded = [&]() -> const Api* {
+            static Api api;
+            const CDynamicLibrary library(soname);
+            return resolve(library, api) ? &api : nullptr;
+        }();
+        return loaded;
+    }
+
 private:
     void* Symbol(const char* name) const;
 

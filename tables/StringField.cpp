@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstring>
-#include <fstream>
 
 namespace DBCField {
 
@@ -74,12 +73,8 @@ bool CStringField::LoadCache(const CFileBuffer& reader, int64_t stringBlockOffse
     const int64_t size = reader.Size();
     if (stringBlockOffset < 0 || stringBlockOffset > size || size - stringBlockOffset > MaxCachedBlock || size > INT_MAX)
         return false;
-    std::ifstream file(reader.Name(), std::ios::in | std::ios::binary);
-    if (!file.seekg(stringBlockOffset))
-        return false;
     cache.resize(static_cast<size_t>(size - stringBlockOffset));
-    file.read(&cache[0], static_cast<std::streamsize>(cache.size()));
-    cacheValid = file.gcount() == static_cast<std::streamsize>(cache.size());
+    cacheValid = reader.ReadAt(stringBlockOffset, &cache[0], cache.size()) == cache.size();
     if (!cacheValid)
         std::string().swap(cache);
     return cacheValid;

@@ -20,12 +20,16 @@ Kind KindOfName(const std::string& name)
     return TF_NONE;
 }
 
-int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQDBCFieldManager& fieldManager,
-         CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt, const LayoutSource_t* layouts)
+namespace {
+
+// Open, header, records; open reads the file or the bytes into the table.
+template <class Opener>
+int Walk(Kind kind, Opener open, const CMPQDBCFieldManager& fieldManager, CDBCGridSink* dbcGrid,
+         CWDBGridSink* wdbGrid, CUserPrompt* prompt, const LayoutSource_t* layouts)
 {
     if (kind == TF_DBC && dbcGrid) {
         CMPQDBCObject table(prompt);
-        if (table.Open(localPath, deleteOnClose) != 0)
+        if (open(table) != 0)
             return -1;
         table.Attach(dbcGrid);
         if (table.ShowHeader() != 0)
@@ -34,7 +38,7 @@ int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQ
     }
     if (kind == TF_WDB && wdbGrid) {
         CMPQWDBObject table(prompt);
-        if (table.Open(localPath, deleteOnClose) != 0)
+        if (open(table) != 0)
             return -1;
         table.Attach(wdbGrid);
         if (table.ShowHeader() != 0)
@@ -42,6 +46,25 @@ int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQ
         return table.ShowRecords(fieldManager);
     }
     return -1;
+}
+
+} // namespace
+
+int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQDBCFieldManager& fieldManager,
+         CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt, const LayoutSource_t* layouts)
+{
+    return Walk(
+        kind, [&](CMPQFileObject& table) { return table.Open(localPath, deleteOnClose); }, fieldManager, dbcGrid,
+        wdbGrid, prompt, layouts);
+}
+
+int ShowBytes(Kind kind, const std::string& entryName, std::vector<unsigned char> bytes,
+              const CMPQDBCFieldManager& fieldManager, CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid,
+              CUserPrompt* prompt, const LayoutSource_t* layouts)
+{
+    return Walk(
+        kind, [&](CMPQFileObject& table) { return table.OpenBytes(entryName, std::move(bytes)); }, fieldManager,
+        dbcGrid, wdbGrid, prompt, layouts);
 }
 
 } // namespace TableFile

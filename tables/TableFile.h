@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class CDBCGridSink;
 class CWDBGridSink;
@@ -24,5 +25,11 @@ Kind KindOfName(const std::string& name);
 int Show(Kind kind, const std::string& localPath, bool deleteOnClose, const CMPQDBCFieldManager& fieldManager,
          CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid, CUserPrompt* prompt,
          const LayoutSource_t* layouts = nullptr);
+
+// Show over an entry's bytes: nothing is written to disk. The definitions
+// are looked up by the entry name's last part.
+int ShowBytes(Kind kind, const std::string& entryName, std::vector<unsigned char> bytes,
+              const CMPQDBCFieldManager& fieldManager, CDBCGridSink* dbcGrid, CWDBGridSink* wdbGrid,
+              CUserPrompt* prompt, const LayoutSource_t* layouts = nullptr);
 
 } // namespace TableFile

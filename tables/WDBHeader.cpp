@@ -2,7 +2,6 @@
 
 #include "FileBuffer.h"
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,24 +12,18 @@ namespace {
 // Whether entries of the form {id, length, length bytes} laid end to end from
 // start end exactly at the end of the file (the client's own cache files
 // do; the last entry is an id and length of zero). Reads the file in large
-// blocks on a stream of its own, so long chains of small entries cost no
-// seek each.
-bool EntriesFillFile(const std::string& path, int64_t size, int64_t start)
+// blocks beside the reader's own position, so long chains of small entries
+// cost no seek each.
+bool EntriesFillFile(const CFileBuffer& reader, int64_t size, int64_t start)
 {
-    std::ifstream file(path, std::ios::in | std::ios::binary);
-    if (!file.is_open())
-        return false;
     std::vector<char> block(1 << 16);
     int64_t blockStart = -1, blockEnd = -1;   // what block holds of the file
     int64_t position = start;
     int entries = 0;
     while (position + 8 <= size) {
         if (position < blockStart || position + 8 > blockEnd) {
-            file.clear();
-            file.seekg(position);
-            file.read(block.data(), static_cast<std::streamsize>(block.size()));
             blockStart = position;
-            blockEnd = position + file.gcount();
+            blockEnd = position + static_cast<int64_t>(reader.ReadAt(position, block.data(), block.size()));
             if (blockEnd < position + 8)
                 return false;
         }
@@ -54,8 +47,8 @@ bool CWDBHeader::HasCacheVersion(const CFileBuffer& reader) const
     if (reader.Size() < 24)
         return false;
     const int64_t size = reader.Size();
-    const bool after24 = EntriesFillFile(reader.Name(), size, 24);
-    const bool after20 = EntriesFillFile(reader.Name(), size, 20);
+    const bool after24 = EntriesFillFile(reader, size, 24);
+    const bool after20 = EntriesFillFile(reader, size, 20);
     if (after24 != after20)
         return after24;
     return clientVersion >= CacheVersionBuild;

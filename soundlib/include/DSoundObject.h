@@ -51,6 +51,8 @@ public:
 
     // As LoadFile, for a path already in the local 8-bit encoding.
     int LoadLocalFile(const std::string& path);
+    // As LoadFile, for the file's bytes already in memory (an archive entry).
+    int LoadBytes(const std::vector<unsigned char>& bytes);
     // Why the last LoadFile, Init or Play failed; empty after success.
     const std::string& LastError() const { return lastError; }
     // Current position in milliseconds.

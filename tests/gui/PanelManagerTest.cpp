@@ -1,7 +1,11 @@
+#include "FileKinds.h"
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
 #include "NotebookDataPanel.h"
 #include "ProgramRun.h"
+#include "ViewerRouter.h"
+
+#include <set>
 
 namespace {
 
@@ -54,6 +58,31 @@ TEST_F(PanelManagerTest, TheCommandLineDumpEqualsThePageText)
     const ProgramResult_t cli = RunVellum({"dump", archive, "Data\\bytes.bin"});
     ASSERT_EQ(cli.exitCode, 0);
     EXPECT_EQ(wxString(cli.out.data(), wxConvISO8859_1, cli.out.size()), data->DumpText());
+}
+
+// A kind added after the specified pages keys its page by its row: every
+// kind has a value of its own past the specified ones, and the table of
+// pages holds each page once, for a kind the table of kinds knows.
+TEST(PageKeys, EveryKindHasAPageValueOfItsOwnAndEveryRowIsKeyedOnce)
+{
+    std::set<int> values;
+    for (const FileKinds::FileKind_t& kind : FileKinds::All()) {
+        const PanelType value = CNotebookPanel::KindPage(kind.id);
+        EXPECT_GT(value, PT_WDB) << kind.id;
+        EXPECT_TRUE(values.insert(value).second) << kind.id;
+    }
+    EXPECT_EQ(CNotebookPanel::KindPage("no such kind"), PT_INFO);
+
+    size_t count = 0;
+    const CViewerRouter::Page_t* rows = CViewerRouter::Pages(count);
+    std::set<int> types;
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(types.insert(rows[i].type).second) << i;
+        if (rows[i].kind != nullptr)
+            EXPECT_NE(FileKinds::Find(rows[i].kind), nullptr) << rows[i].kind;
+        else
+            EXPECT_FALSE(rows[i].view) << "a fixed page shows no entry";
+    }
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,44 @@ TEST(DemoSounds, TheArchiveHoldsAPlayableWavAnMp3AndAnUpperCaseMp3)
         // MP3 encoders pad the end by up to a few frames.
         EXPECT_NEAR(sound.Duration(), entry.seconds, entry.mp3 ? 0.1 : 1e-9);
     }
+}
+
+// The window hands an entry's bytes to the library: they decode as the same
+// file does, and bytes that are no sound fail with a reason.
+TEST(DemoSounds, EachSoundDecodesFromItsBytesAsFromItsFile)
+{
+    CTempDir dir;
+    CMpqBuilder builder;
+    DemoContent::AddSounds(builder);
+    const std::string archivePath = dir / "demo.MPQ";
+    ASSERT_TRUE(builder.Write(archivePath));
+    CVellumObject archive;
+    ASSERT_EQ(archive.Open(archivePath), 0);
+    for (const char* name : {"Sound\\Demo\\Tone.wav", "Sound\\Demo\\Chime.mp3"}) {
+        SCOPED_TRACE(name);
+        const bool mp3 = std::string(name).find(".mp3") != std::string::npos;
+        std::vector<unsigned char> bytes;
+        ASSERT_EQ(archive.ReadWhole(name, bytes, 1u << 24), 0);
+        const std::string local = dir / "sound.bin";
+        ASSERT_TRUE(SoundFixtures::WriteFile(local, bytes));
+        std::unique_ptr<CDSoundObject> file(mp3 ? static_cast<CDSoundObject*>(new CDSMP3Object) : new CDSWaveObject);
+        std::unique_ptr<CDSoundObject> memory(mp3 ? static_cast<CDSoundObject*>(new CDSMP3Object) : new CDSWaveObject);
+        ASSERT_EQ(file->LoadLocalFile(local), 0) << file->LastError();
+        ASSERT_EQ(memory->LoadBytes(bytes), 0) << memory->LastError();
+        EXPECT_EQ(memory->GetFrameCount(), file->GetFrameCount());
+        EXPECT_EQ(memory->GetFormatTag(), file->GetFormatTag());
+        EXPECT_EQ(memory->GetSamples(), file->GetSamples());
+        EXPECT_EQ(memory->GetABPS(), file->GetABPS());
+        EXPECT_EQ(memory->Duration(), file->Duration());
+
+        bytes.resize(bytes.size() / 3);
+        EXPECT_NE(memory->LoadBytes(bytes), 0);
+        EXPECT_FALSE(memory->IsReady());
+        EXPECT_FALSE(memory->LastError().empty());
+    }
+    CDSWaveObject empty;
+    EXPECT_NE(empty.LoadBytes({}), 0);
+    EXPECT_EQ(empty.LastError(), "the file is empty");
 }
 
 } // namespace
