@@ -4,8 +4,12 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "FbxStackTimes.h"
+
+#include <fstream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,10 +105,13 @@ void AddChildren(aiNode* parent, const std::vector<aiNode*>& children)
 
 aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
 {
+    // Times in seconds: assimp's FBX exporter takes key times as seconds
+    // whatever the ticks per second (only the stack's stop is divided by
+    // them, and cut to whole seconds, which the writer mends afterwards).
     auto* animation = new aiAnimation();
     animation->mName = Text(a.name);
-    animation->mTicksPerSecond = 1000.0;
-    double end = a.length * 1000.0;
+    animation->mTicksPerSecond = 1.0;
+    double end = a.length;
     std::vector<aiNodeAnim*> channels(scene.joints.size(), nullptr);
     for (const Scene::Channel_t& c : a.channels) {
         aiNodeAnim*& node = channels[c.joint];
@@ -113,20 +120,20 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
             node->mNodeName = Text(scene.joints[c.joint].name);
         }
         const unsigned keys = static_cast<unsigned>(c.times.size());
-        end = std::max(end, double(c.times.back()) * 1000.0);
+        end = std::max(end, double(c.times.back()));
         if (c.path == Scene::Path::Rotation) {
             node->mNumRotationKeys = keys;
             node->mRotationKeys = new aiQuatKey[keys];
             for (unsigned k = 0; k < keys; ++k) {
                 const float* q = &c.values[k * 4];
-                node->mRotationKeys[k] = aiQuatKey(c.times[k] * 1000.0, aiQuaternion(q[3], q[0], q[1], q[2]));
+                node->mRotationKeys[k] = aiQuatKey(c.times[k], aiQuaternion(q[3], q[0], q[1], q[2]));
             }
             continue;
         }
         auto* vectors = new aiVectorKey[keys];
         for (unsigned k = 0; k < keys; ++k) {
             const float* v = &c.values[k * 3];
-            vectors[k] = aiVectorKey(c.times[k] * 1000.0, aiVector3D(v[0], v[1], v[2]));
+            vectors[k] = aiVectorKey(c.times[k], aiVector3D(v[0], v[1], v[2]));
         }
         if (c.path == Scene::Path::Translation) {
             node->mNumPositionKeys = keys;
@@ -241,7 +248,23 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
         if (node->FindNode(rootName.c_str()))
             rootName = "Model";
     }
+    aiMatrix4x4 rootTransform;
+    if (options.zUp) {
+        // Blender reads COLLADA's Y_UP as Z up; a file that turns the scene
+        // to Z up and declares Z_UP stands upright in Blender and in assimp.
+        // assimp's COLLADA exporter declares Z_UP for a root that turns Z up
+        // back to Y up (as its importer makes it), and writes the root's
+        // children without it: the turn to Z up goes into one node above
+        // them all.
+        auto* turned = new aiNode(rootName);
+        turned->mTransformation = aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);   // (x, -z, y)
+        AddChildren(turned, roots);
+        roots = {turned};
+        rootName = "Root";
+        rootTransform = aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);   // (x, z, -y)
+    }
     out->mRootNode = new aiNode(rootName);
+    out->mRootNode->mTransformation = rootTransform;
     AddChildren(out->mRootNode, roots);
     out->mNumMeshes = static_cast<unsigned>(meshes.size());
     out->mMeshes = new aiMesh*[meshes.size()];
@@ -255,7 +278,25 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
     }
 
     Assimp::Exporter exporter;
-    if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
+    if (options.format != "fbx") {
+        if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
+            return CStatus::Fail(exporter.GetErrorString());
+        return CStatus::Ok();
+    }
+    const aiExportDataBlob* blob = exporter.ExportToBlob(out.get(), options.format);
+    if (blob == nullptr)
         return CStatus::Fail(exporter.GetErrorString());
+    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(blob->data),
+                               static_cast<const uint8_t*>(blob->data) + blob->size);
+    std::vector<double> stops;
+    for (unsigned a = 0; a < out->mNumAnimations; ++a)
+        stops.push_back(out->mAnimations[a]->mDuration);
+    if (!FbxStackTimes::SetStops(bytes, stops))
+        return CStatus::Fail("the FBX exporter wrote no animation stacks");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+        return CStatus::Fail("cannot write " + path);
     return CStatus::Ok();
 }
