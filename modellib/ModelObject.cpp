@@ -149,7 +149,11 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
         }
         why = LoadSkinObject(archivePath, skinName);
         if (!why.empty()) {
+            // The new model without its skin: nothing stays loaded, rather
+            // than the new model with the previous skin.
             loadError = "cannot load skin " + Narrow(skinName) + ": " + why;
+            loaded->m2.Clear();
+            loaded->skin.Clear();
             return -1;
         }
         return CheckLoaded(Narrow(model), Narrow(skinName));

@@ -44,8 +44,9 @@ public:
     // used. -1 for no source.
     int UseSource(std::shared_ptr<CEntrySource> source);
     // Loads model and its "00.skin" from archive; -1 on failure, LoadError
-    // then says why. A model or skin whose tables leave its file is refused
-    // (and nothing stays loaded).
+    // then says why. A model or skin whose tables leave its file is refused.
+    // A model that cannot be read leaves the loaded one; once the model was
+    // read, a failure leaves nothing loaded.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
     // Why the last LoadModel or LoadModelFile failed, naming the file; empty
     // after success.
