@@ -4,7 +4,7 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
-#include "FbxStackTimes.h"
+#include "FbxMend.h"
 
 #include <fstream>
 #include <memory>
@@ -107,7 +107,7 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
 {
     // Times in seconds: assimp's FBX exporter takes key times as seconds
     // whatever the ticks per second (only the stack's stop is divided by
-    // them, and cut to whole seconds, which the writer mends afterwards).
+    // them, and cut to whole seconds, which FbxMend mends).
     auto* animation = new aiAnimation();
     animation->mName = Text(a.name);
     animation->mTicksPerSecond = 1.0;
@@ -170,6 +170,37 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
     animation->mChannels = new aiNodeAnim*[used.size()];
     std::copy(used.begin(), used.end(), animation->mChannels);
     return animation;
+}
+
+// Blender reads COLLADA's Y_UP as Z up (it places a skinned mesh by its
+// bind matrices, past any node's turn), so the scene is turned to Z up in
+// its data: every vertex and normal, every node's and bone's matrix. The
+// root then holds the turn back to Y up, as assimp's importer makes it for
+// a Z_UP file: assimp's COLLADA exporter declares Z_UP for it and writes
+// the root's children without it.
+void TurnToZUp(aiScene& scene)
+{
+    const aiMatrix4x4 turn(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);   // (x, y, z) -> (x, -z, y)
+    const aiMatrix4x4 back(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+    const aiMatrix3x3 turn3(turn);
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh* mesh = scene.mMeshes[m];
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            mesh->mVertices[v] = turn3 * mesh->mVertices[v];
+            if (mesh->mNormals)
+                mesh->mNormals[v] = turn3 * mesh->mNormals[v];
+        }
+        for (unsigned b = 0; b < mesh->mNumBones; ++b)
+            mesh->mBones[b]->mOffsetMatrix = turn * mesh->mBones[b]->mOffsetMatrix * back;
+    }
+    std::vector<aiNode*> open(scene.mRootNode->mChildren, scene.mRootNode->mChildren + scene.mRootNode->mNumChildren);
+    while (!open.empty()) {
+        aiNode* node = open.back();
+        open.pop_back();
+        node->mTransformation = turn * node->mTransformation * back;
+        open.insert(open.end(), node->mChildren, node->mChildren + node->mNumChildren);
+    }
+    scene.mRootNode->mTransformation = back;
 }
 
 } // namespace
@@ -248,23 +279,7 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
         if (node->FindNode(rootName.c_str()))
             rootName = "Model";
     }
-    aiMatrix4x4 rootTransform;
-    if (options.zUp) {
-        // Blender reads COLLADA's Y_UP as Z up; a file that turns the scene
-        // to Z up and declares Z_UP stands upright in Blender and in assimp.
-        // assimp's COLLADA exporter declares Z_UP for a root that turns Z up
-        // back to Y up (as its importer makes it), and writes the root's
-        // children without it: the turn to Z up goes into one node above
-        // them all.
-        auto* turned = new aiNode(rootName);
-        turned->mTransformation = aiMatrix4x4(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);   // (x, -z, y)
-        AddChildren(turned, roots);
-        roots = {turned};
-        rootName = "Root";
-        rootTransform = aiMatrix4x4(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);   // (x, z, -y)
-    }
     out->mRootNode = new aiNode(rootName);
-    out->mRootNode->mTransformation = rootTransform;
     AddChildren(out->mRootNode, roots);
     out->mNumMeshes = static_cast<unsigned>(meshes.size());
     out->mMeshes = new aiMesh*[meshes.size()];
@@ -277,6 +292,9 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
             out->mAnimations[a] = Animation(scene, scene.animations[a]);
     }
 
+    if (options.zUp)
+        TurnToZUp(*out);
+
     Assimp::Exporter exporter;
     if (options.format != "fbx") {
         if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
@@ -286,12 +304,14 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
     const aiExportDataBlob* blob = exporter.ExportToBlob(out.get(), options.format);
     if (blob == nullptr)
         return CStatus::Fail(exporter.GetErrorString());
-    std::vector<uint8_t> bytes(static_cast<const uint8_t*>(blob->data),
-                               static_cast<const uint8_t*>(blob->data) + blob->size);
+    std::vector<uint8_t> bytes = FbxMend::CloseNodes(std::vector<uint8_t>(
+        static_cast<const uint8_t*>(blob->data), static_cast<const uint8_t*>(blob->data) + blob->size));
+    if (bytes.empty())
+        return CStatus::Fail("the FBX exporter wrote no binary FBX");
     std::vector<double> stops;
     for (unsigned a = 0; a < out->mNumAnimations; ++a)
         stops.push_back(out->mAnimations[a]->mDuration);
-    if (!FbxStackTimes::SetStops(bytes, stops))
+    if (!FbxMend::SetStops(bytes, stops))
         return CStatus::Fail("the FBX exporter wrote no animation stacks");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

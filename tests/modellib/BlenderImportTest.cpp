@@ -141,11 +141,12 @@ TEST_F(BlenderImportTest, FbxCarriesMeshesTexturedMaterialsArmatureAndTimedActio
     EXPECT_EQ((std::vector<std::string>{"DemoCubeSide.png", "DemoCubeTop.png"}), images) << scene.log;
     ASSERT_EQ(1u, scene.armatures.size()) << scene.log;
     EXPECT_EQ(1u, scene.armatures.begin()->second);
-    // The cube's "Stand" turns once in 2 s: frames 0 to 2 s at Blender's rate.
+    // The cube's "Stand" turns once in 2 s: 2 s of frames at Blender's rate
+    // (Blender starts the scene at frame 1).
     ASSERT_EQ(1u, scene.actions.size()) << scene.log;
     const auto& frames = scene.actions.begin()->second;
-    EXPECT_NEAR(0.0, frames[0], 0.01);
-    EXPECT_NEAR(2.0 * scene.fps, frames[1], 0.01) << scene.log;
+    EXPECT_NEAR(1.0, frames[0], 0.01);
+    EXPECT_NEAR(2.0 * scene.fps, frames[1] - frames[0], 0.01) << scene.log;
 }
 
 TEST_F(BlenderImportTest, RabbitFbxActionsLastAsLongAsTheirSequences)
@@ -171,17 +172,21 @@ TEST_F(BlenderImportTest, RabbitFbxActionsLastAsLongAsTheirSequences)
     ASSERT_TRUE(scene.ok) << scene.log;
     EXPECT_FALSE(scene.meshes.empty());
     ASSERT_EQ(1u, scene.armatures.size()) << scene.log;
-    EXPECT_EQ(size_t(reference->mNumAnimations), scene.actions.size()) << scene.log;
-    for (const auto& [name, seconds] : lastKey) {
-        SCOPED_TRACE(name);
-        // Blender names an action after its armature and stack: "Armature|Sequence0_0".
-        const auto action = std::find_if(scene.actions.begin(), scene.actions.end(), [&](const auto& entry) {
-            const std::string& actionName = entry.first;
-            return actionName.size() >= name.size() && actionName.compare(actionName.size() - name.size(),
-                                                                          name.size(), name) == 0;
-        });
-        ASSERT_NE(scene.actions.end(), action) << scene.log;
-        EXPECT_NEAR(seconds * scene.fps, action->second[1], 1.0);
+    // Blender names an action after its object and stack ("Bone1|Sequence0_0|"),
+    // one for each armature the stack moves; the longest is the sequence.
+    std::map<std::string, double> framesOf;
+    for (const auto& [actionName, frames] : scene.actions) {
+        SCOPED_TRACE(actionName);
+        const size_t first = actionName.find('|');
+        ASSERT_NE(std::string::npos, first);
+        const std::string stack = actionName.substr(first + 1, actionName.find('|', first + 1) - first - 1);
+        ASSERT_EQ(1u, lastKey.count(stack)) << scene.log;
+        framesOf[stack] = std::max(framesOf[stack], frames[1] - frames[0]);
+    }
+    ASSERT_EQ(lastKey.size(), framesOf.size()) << "every animation has its action\n" << scene.log;
+    for (const auto& [stack, seconds] : lastKey) {
+        SCOPED_TRACE(stack);
+        EXPECT_NEAR(seconds * scene.fps, framesOf[stack], 1.0) << "the sequence's length in frames";
     }
 }
 
@@ -195,10 +200,12 @@ TEST_F(BlenderImportTest, ColladaStandsUprightAsTheObjDoes)
     const BlenderScene_t fromDae = ImportInBlender(dae);
     ASSERT_TRUE(fromObj.ok) << fromObj.log;
     ASSERT_TRUE(fromDae.ok) << fromDae.log;
+    // Upright: the same height along Blender's Z, the same sides.
     for (int axis = 0; axis < 3; ++axis) {
         SCOPED_TRACE(axis);
-        EXPECT_NEAR(fromObj.extent[axis], fromDae.extent[axis], 1e-3);
+        EXPECT_NEAR(fromObj.extent[axis], fromDae.extent[axis], 1e-3) << fromDae.log;
     }
+    EXPECT_GT(fromDae.extent[2], fromDae.extent[1] * 0.5);
     // assimp turns both to its Y up alike.
     const std::array<double, 3> objInAssimp = AssimpExtent(obj), daeInAssimp = AssimpExtent(dae);
     for (int axis = 0; axis < 3; ++axis) {

@@ -66,7 +66,7 @@ TEST_F(ExportTest, CommandWritesTheSameFilesAsTheLibrary)
     ASSERT_EQ(0, model.LoadModel(Wide(archive), Wide(CubeModel)));
     ASSERT_EQ(0, model.ToXFile(Wide(dir / "lib/cube.x")));
 
-    const ProgramResult_t run = RunVellum({"m2x", data, archive, CubeModel, dir / "cli/cube.x"});
+    const ProgramResult_t run = RunVellum({"m2x", data, archive, CubeModel, dir / "cli/cube.x", "--quiet"});
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
     for (const char* file : {"cube.x", "DemoCubeSide.blp.PNG", "DemoCubeTop.blp.PNG"}) {
