@@ -2,10 +2,12 @@
 #include "CliSupport.h"
 
 #include "EntryBatch.h"
+#include "ModelArgs.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,24 @@ const char* const Usage =
     "       vellum m2x --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT]\n"
     "\n"
     "Exports the M2 model MODEL (its name inside ARCHIVE, for instance\n"
-    "\"Creature\\DemoCube\\DemoCube.m2\") with its first skin (MODEL up to its\n"
-    "last \".\" followed by \"00.skin\") in the format OUT's extension names:\n"
+    "\"Creature\\DemoCube\\DemoCube.m2\"; \"/\" may stand for \"\\\") with its first\n"
+    "skin (MODEL up to its last \".\" followed by \"00.skin\") in the format OUT's\n"
+    "extension names:\n"
     "  .glb   glTF binary, textures inside\n"
     "  .gltf  glTF with a .bin and PNG textures beside it\n"
     "  .obj   Wavefront OBJ with a .mtl and PNG textures beside it\n"
-    "  .fbx   FBX (text) with PNG textures beside it\n"
+    "  .fbx   FBX (binary, 7.4) with PNG textures beside it\n"
     "  .dae   COLLADA with PNG textures beside it\n"
     "  .x     DirectX .x text with PNG textures beside it, named as the .x\n"
     "         file refers to them\n"
     "glTF and FBX carry the skeleton and every animation whose keys the model\n"
-    "file holds (those kept in separate .anim files are skipped and counted).\n"
-    "With --all, every listed model matching MASK (default \"*.m2\") is\n"
+    "file holds (those kept in separate .anim files are skipped and counted;\n"
+    "keys that leave the file are dropped and counted).\n"
+    "A model or skin whose tables leave its file is refused: nothing is\n"
+    "written and the exit code is 1.\n"
+    "A line on stderr sums up the export (meshes, materials, joints,\n"
+    "animations, textures not found); --quiet leaves it out.\n"
+    "With --all, every listed model (\".m2\") matching MASK (default \"*.m2\") is\n"
     "exported into OUTDIR/<entry path>.EXT (EXT from --format, default glb),\n"
     "recreating the archive's directories below OUTDIR; names that would leave\n"
     "OUTDIR are refused and reported, the rest goes on.\n"
@@ -40,9 +48,16 @@ const char* const Usage =
     "texture come from the last archive in load order that holds them, and\n"
     "DATA_DIR is not searched. --listfile FILE adds names for --all.\n";
 
-std::string Plural(unsigned count, const char* one, const char* many)
+using Cli::ModelArgs::Count;
+
+// The animations, what was left out of them, and the textures not found.
+std::string Details(unsigned animations, unsigned inAnimFiles, unsigned tracksDropped, unsigned texturesMissing)
 {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    std::string text = Count(animations, "animation", "animations") + ", " +
+                       Count(inAnimFiles, "sequence", "sequences") + " in .anim files skipped, ";
+    if (tracksDropped != 0)
+        text += Count(tracksDropped, "track", "tracks") + " with keys outside the file dropped, ";
+    return text + Count(texturesMissing, "texture", "textures") + " not found";
 }
 
 int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
@@ -56,10 +71,18 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
     if (const int failed = Cli::PrepareModels(exporter, dataDir, archive, false, parsed, folder))
         return failed;
     if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
-        return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
+        return Cli::Fail(exporter.LoadError() + " (in " + archive + ")");
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
         return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
+    }
+    if (!parsed.Flag("--quiet")) {
+        const CModelObject::ExportReport_t& done = exporter.LastExport();
+        std::cerr << "exported " << model << " into " << out << ": " << Count(done.meshes, "mesh", "meshes") << ", "
+                  << Count(done.materials, "material", "materials") << ", " << Count(done.joints, "joint", "joints")
+                  << "; "
+                  << Details(done.animations, done.sequencesInAnimFiles, done.tracksDropped, done.texturesMissing)
+                  << '\n';
     }
     return 0;
 }
@@ -72,37 +95,35 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
     if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
         return failed;
 
-    unsigned animations = 0, inAnimFiles = 0, texturesMissing = 0;
+    unsigned animations = 0, inAnimFiles = 0, tracksDropped = 0, texturesMissing = 0;
     Cli::EntryBatch_t batch;
     batch.pastVerb = "exported";
     batch.verb = "export";
     batch.noun = "models";
     batch.suffix = "." + extension;
+    batch.takes = Cli::ModelArgs::IsModel;
     batch.make = [&](const std::string& entry, const std::string& path) {
         std::wstring outPath;
         if (!Cli::WideFromUTF8(path, outPath))
             return std::string("the name is not UTF-8");
         if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-            return std::string("the model or its skin cannot be loaded");
+            return exporter.LoadError();
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                        : exporter.LastExport().error;
         animations += exporter.LastExport().animations;
         inAnimFiles += exporter.LastExport().sequencesInAnimFiles;
+        tracksDropped += exporter.LastExport().tracksDropped;
         texturesMissing += exporter.LastExport().texturesMissing;
         return std::string();
     };
-    batch.details = [&] {
-        return Plural(animations, "animation", "animations") + ", " +
-               Plural(inAnimFiles, "sequence", "sequences") + " in .anim files skipped, " +
-               Plural(texturesMissing, "texture", "textures") + " not found";
-    };
+    batch.details = [&] { return Details(animations, inAnimFiles, tracksDropped, texturesMissing); };
     return Cli::RunEntryBatch(archive, dir, mask, batch);
 }
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--format"}));
+    Cli::CArgs parsed(args, {"--all", "--quiet"}, Cli::WithArchiveOptions({"--format"}));
     if (parsed.Help())
         return Cli::Help(M2XCommand);
     if (!parsed.Ok())
@@ -125,7 +146,7 @@ int Run(const std::vector<std::string>& args)
         return Cli::UsageError(M2XCommand);
     if (!CModelObject::IsExportFormat(Figurant::Widen(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
-    return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed);
+    return ExportOne(positional[0], positional[1], Cli::ModelArgs::EntryName(positional[2]), positional[3], parsed);
 }
 
 } // namespace

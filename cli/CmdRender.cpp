@@ -3,6 +3,7 @@
 
 #include "BLP2PNGObject.h"
 #include "EntryBatch.h"
+#include "ModelArgs.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
@@ -11,17 +12,18 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
 
 const char* const Usage =
-    "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG] [--quiet]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
-    "\"Creature\\DemoCube\\DemoCube.m2\") with its first skin and its textures\n"
-    "into a PNG picture, as the window's model view shows it: textured, lit\n"
+    "\"Creature\\DemoCube\\DemoCube.m2\"; \"/\" may stand for \"\\\") with its first\n"
+    "skin and its textures into a PNG picture, as the window's model view shows it: textured, lit\n"
     "from above left, on a clear background (alpha 0 where the model is not).\n"
     "The camera looks at the centre of the model's bounds from the model's\n"
     "front (its +X axis) with Z up, so that the bounding sphere fills 90% of\n"
@@ -29,7 +31,9 @@ const char* const Usage =
     "  --size WxH   the picture's size in pixels (default 512x512)\n"
     "  --yaw DEG    turns the camera about the model's Z axis (default 0)\n"
     "  --pitch DEG  raises the camera, -90 to 90 (90 looks straight down)\n"
-    "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
+    "A line on stderr sums up the picture (textures not found); --quiet\n"
+    "leaves it out.\n"
+    "With --all, every listed model (\".m2\") matching MASK (default \"*.m2\") is drawn\n"
     "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
     "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
     "goes on.\n"
@@ -89,7 +93,7 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
+    Cli::CArgs parsed(args, {"--all", "--quiet"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -122,12 +126,17 @@ int Run(const std::vector<std::string>& args)
         return Cli::Fail("cannot draw without a window: " + error);
 
     if (!all) {
-        const std::string& model = positional[2];
+        const std::string model = Cli::ModelArgs::EntryName(positional[2]);
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(model)) != 0)
-            return Cli::Fail("cannot load model " + model + " and its skin from " + archivePath);
+            return Cli::Fail(models.LoadError() + " (in " + archivePath + ")");
         unsigned texturesMissing = 0;
         const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
-        return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
+        if (!why.empty())
+            return Cli::Fail("cannot render " + positional[3] + ": " + why);
+        if (!parsed.Flag("--quiet"))
+            std::cerr << "rendered " << model << " into " << positional[3] << "; "
+                      << Cli::ModelArgs::Count(texturesMissing, "texture", "textures") << " not found\n";
+        return 0;
     }
 
     unsigned texturesMissing = 0;
@@ -136,14 +145,13 @@ int Run(const std::vector<std::string>& args)
     batch.verb = "render";
     batch.noun = "models";
     batch.suffix = ".png";
+    batch.takes = Cli::ModelArgs::IsModel;
     batch.make = [&](const std::string& entry, const std::string& path) {
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-            return std::string("the model or its skin cannot be loaded");
+            return models.LoadError();
         return Draw(models, thumbnails, path, view, texturesMissing);
     };
-    batch.details = [&] {
-        return std::to_string(texturesMissing) + (texturesMissing == 1 ? " texture" : " textures") + " not found";
-    };
+    batch.details = [&] { return Cli::ModelArgs::Count(texturesMissing, "texture", "textures") + " not found"; };
     return Cli::RunEntryBatch(archive, positional[2],
                               positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", batch);
 }

@@ -5,6 +5,7 @@
 #include "BatchWriter.h"
 #include "CliSupport.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace Cli {
@@ -41,7 +42,11 @@ int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::str
 {
     if (!LocalFolder::Make(dir))
         return Fail("cannot create directory " + dir);
-    const std::vector<std::string> names = CBatchWriter::ListedNames(archive, mask);
+    std::vector<std::string> names = CBatchWriter::ListedNames(archive, mask);
+    if (batch.takes)
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const std::string& name) { return !batch.takes(name); }),
+                    names.end());
     CPrintingObserver observer(names.size(), dir, batch.verb);
     CBatchWriter::Summary_t summary;
     if (!CBatchWriter::Run(names, dir, batch.suffix, batch.make, &observer, summary))

@@ -16,6 +16,8 @@ struct EntryBatch_t {
     const char* verb;        // "extract"
     const char* noun;        // "entries"
     std::string suffix;      // appended to each file name (".png"), or empty
+    // Which of the entries the mask matches are taken; all without one.
+    std::function<bool(const std::string& entry)> takes;
     // Makes the file for one entry; "" when it worked, else why it failed.
     std::function<std::string(const std::string& entry, const std::string& path)> make;
     // More for the summary line ("3 animations"), or none.

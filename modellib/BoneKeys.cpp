@@ -48,6 +48,7 @@ bool ReadPair(CModelReader& in, uint64_t fileSize, uint64_t at, Pair_t& pair)
 struct Budget_t {
     uint64_t fileSize = 0;
     uint64_t left = 0;
+    unsigned dropped = 0;   // key arrays that leave the file
 };
 
 template <typename T>
@@ -58,17 +59,25 @@ void ReadKeys(CModelReader& in, Budget_t& budget, const Track_t& track, uint32_t
     if (s >= track.timestamps.count || s >= track.values.count)
         return;
     if (!ReadPair(in, fileSize, track.timestamps.offset + uint64_t(s) * Pair_t::FileSize, times) ||
-        !ReadPair(in, fileSize, track.values.offset + uint64_t(s) * Pair_t::FileSize, values))
+        !ReadPair(in, fileSize, track.values.offset + uint64_t(s) * Pair_t::FileSize, values)) {
+        ++budget.dropped;
         return;
+    }
     // Spline keys hold the value followed by two tangents.
     const bool spline = track.interpolation == 2 || track.interpolation == 3;
     const uint32_t stride = ValueSize<T>() * (spline ? 3 : 1);
     const uint32_t count = times.count < values.count ? times.count : values.count;
-    if (count == 0 || !Inside(fileSize, times.offset, count, 4) || !Inside(fileSize, values.offset, count, stride))
+    if (count == 0)
         return;
+    if (!Inside(fileSize, times.offset, count, 4) || !Inside(fileSize, values.offset, count, stride)) {
+        ++budget.dropped;
+        return;
+    }
     const uint64_t cost = uint64_t(count) * (sizeof(uint32_t) + sizeof(T));
-    if (cost > budget.left)
+    if (cost > budget.left) {
+        ++budget.dropped;
         return;
+    }
     budget.left -= cost;
     keys.times.resize(count);
     keys.values.resize(count);
@@ -76,6 +85,7 @@ void ReadKeys(CModelReader& in, Budget_t& budget, const Track_t& track, uint32_t
     for (uint32_t k = 0; k < count; ++k) {
         if (in.Read(keys.times[k]) != 0) {
             keys = KeyArray_t<T>();
+            ++budget.dropped;
             return;
         }
     }
@@ -83,6 +93,7 @@ void ReadKeys(CModelReader& in, Budget_t& budget, const Track_t& track, uint32_t
     for (uint32_t k = 0; k < count; ++k) {
         if ((spline && in.Seek(values.offset + k * stride) != 0) || ReadValue(in, keys.values[k]) != 0) {
             keys = KeyArray_t<T>();
+            ++budget.dropped;
             return;
         }
     }
@@ -112,13 +123,16 @@ int CBoneKeys::Read(CModelReader& in, const std::vector<Bone_t>& boneTable, cons
     uint32_t size = 0;
     if (in.GetSize(size) != 0)
         return 0;
-    Budget_t budget{size, 2 * uint64_t(size)};
+    Budget_t budget;
+    budget.fileSize = size;
+    budget.left = 2 * uint64_t(size);
     bones.resize(boneTable.size());
     for (size_t b = 0; b < boneTable.size(); ++b) {
         ReadTrack(in, budget, boneTable[b].translation, animations, bones[b].translation);
         ReadTrack(in, budget, boneTable[b].rotation, animations, bones[b].rotation);
         ReadTrack(in, budget, boneTable[b].scaling, animations, bones[b].scale);
     }
+    dropped = budget.dropped;
     return 0;
 }
 

@@ -35,12 +35,19 @@ struct BoneKeys_t {
 // inside the file.
 class CBoneKeys {
 public:
-    void Clear() { bones.clear(); }
+    void Clear()
+    {
+        bones.clear();
+        dropped = 0;
+    }
     int Read(CModelReader& in, const std::vector<Bone_t>& bones, const std::vector<Animation_t>& animations);
     const std::vector<BoneKeys_t>& Items() const { return bones; }
+    // Key arrays (one track, one sequence) left empty because they leave the file.
+    unsigned Dropped() const { return dropped; }
 
 private:
     std::vector<BoneKeys_t> bones;
+    unsigned dropped = 0;
 };
 
 // The flag of a sequence whose keys are in the model file.

@@ -53,6 +53,7 @@ void CM2Object::Clear()
     ribbons.Clear();
     particles.Clear();
     boneKeys.Clear();
+    fileSize = 0;
 }
 
 // Nothing in the file is validated; what a damaged file does not hold is
@@ -60,6 +61,8 @@ void CM2Object::Clear()
 int CM2Object::Read(CModelReader& in)
 {
     Clear();
+    if (in.GetSize(fileSize) != 0)
+        fileSize = 0;
     in.Seek(0);
     header.Read(in);
     const M2::Header_t& h = header.Get();
@@ -95,4 +98,60 @@ int CM2Object::Read(CModelReader& in)
     particles.Read(in, h.particles);
     boneKeys.Read(in, bones.Items(), animations.Items());
     return 0;
+}
+
+namespace {
+
+// A table whose elements the file did not hold to the count.
+struct TableCheck_t {
+    const char* name;
+    const M2::Pair_t& pair;
+    size_t read;
+};
+
+} // namespace
+
+CStatus CM2Object::Whole() const
+{
+    if (fileSize < M2::Header_t::FileSize)
+        return CStatus::Fail("the file (" + std::to_string(fileSize) + " bytes) is shorter than a model's header");
+    const M2::Header_t& h = header.Get();
+    if (std::string(h.signature.begin(), h.signature.end()) != "MD20")
+        return CStatus::Fail("the file does not start with MD20");
+    const TableCheck_t tables[] = {
+        {"global sequences", h.globalSequences, globalSequences.Items().size()},
+        {"animations", h.animations, animations.Items().size()},
+        {"animation lookup", h.animationLookup, animationLookup.Items().size()},
+        {"bones", h.bones, bones.Items().size()},
+        {"key bone lookup", h.keyBoneLookup, keyBoneLookup.Items().size()},
+        {"vertices", h.vertices, vertices.Items().size()},
+        {"colors", h.colors, colors.Items().size()},
+        {"textures", h.textures, textures.Items().size()},
+        {"transparencies", h.transparencies, transparencies.Items().size()},
+        {"texture animations", h.textureAnimations, textureAnimations.Items().size()},
+        {"texture replacements", h.textureReplacements, textureReplacements.Items().size()},
+        {"render flags", h.renderFlags, renderFlags.Items().size()},
+        {"bone lookup", h.boneLookup, boneLookup.Items().size()},
+        {"texture lookup", h.textureLookup, textureLookup.Items().size()},
+        {"texture unit lookup", h.textureUnitLookup, textureUnitLookup.Items().size()},
+        {"transparency lookup", h.transparencyLookup, transparencyLookup.Items().size()},
+        {"texture animation lookup", h.textureAnimationLookup, textureAnimationLookup.Items().size()},
+        {"collision indices", h.collisionIndices, collisionIndices.Items().size()},
+        {"collision positions", h.collisionPositions, collisionPositions.Items().size()},
+        {"collision normals", h.collisionNormals, collisionNormals.Items().size()},
+        {"attachments", h.attachments, attachments.Items().size()},
+        {"attachment lookup", h.attachmentLookup, attachmentLookup.Items().size()},
+        {"events", h.events, events.Items().size()},
+        {"lights", h.lights, lights.Items().size()},
+        {"cameras", h.cameras, cameras.Items().size()},
+        {"camera lookup", h.cameraLookup, cameraLookup.Items().size()},
+        {"ribbons", h.ribbons, ribbons.Items().size()},
+        {"particles", h.particles, particles.Items().size()},
+    };
+    for (const TableCheck_t& table : tables) {
+        if (table.read != table.pair.count)
+            return CStatus::Fail("the table of " + std::string(table.name) + " (" + std::to_string(table.pair.count) +
+                                 " at offset " + std::to_string(table.pair.offset) + ") leaves the file");
+    }
+    return CStatus::Ok();
 }

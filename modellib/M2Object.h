@@ -23,6 +23,12 @@ public:
     // Replaces the contents with what the reader holds; always 0.
     int Read(CModelReader& in);
     void Clear();
+    // Whether the file held the whole header and every table its header
+    // counts; else names the first part that leaves the file. A model that
+    // fails this is damaged: its tables were cut short while reading.
+    CStatus Whole() const;
+    // Animation tracks whose keys leave the file: read as without keys.
+    unsigned TracksDropped() const { return boneKeys.Dropped(); }
 
     const M2::Header_t& Header() const { return header.Get(); }
     const std::string& Name() const { return name.Get(); }
@@ -92,4 +98,5 @@ private:
     M2::CSubStruct<30, M2::Ribbon_t> ribbons;
     M2::CSubStruct<31, M2::Particle_t> particles;
     M2::CBoneKeys boneKeys;
+    uint32_t fileSize = 0;
 };

@@ -134,19 +134,46 @@ int CModelObject::ScanMPQPath(const std::wstring& dir)
 int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& model)
 {
     try {
+        loadError.clear();
         archivePath = archive;
         modelName = model;
         std::wstring skinName;
-        if (!ModelNames::SkinName(modelName, skinName))
+        if (!ModelNames::SkinName(modelName, skinName)) {
+            loadError = "cannot load model " + Narrow(model) + ": the name has no \".\" to name its skin by";
             return -1;
-        if (LoadM2Object(archivePath, modelName) != 0)
+        }
+        std::string why = LoadM2Object(archivePath, modelName);
+        if (!why.empty()) {
+            loadError = "cannot load model " + Narrow(model) + ": " + why;
             return -1;
-        if (LoadSkinObject(archivePath, skinName) != 0)
+        }
+        why = LoadSkinObject(archivePath, skinName);
+        if (!why.empty()) {
+            // The new model without its skin: nothing stays loaded, rather
+            // than the new model with the previous skin.
+            loadError = "cannot load skin " + Narrow(skinName) + ": " + why;
+            loaded->m2.Clear();
+            loaded->skin.Clear();
             return -1;
-        return 0;
+        }
+        return CheckLoaded(Narrow(model), Narrow(skinName));
     } catch (...) {
+        loadError = "cannot load model " + Narrow(model);
         return -1;
     }
+}
+
+int CModelObject::CheckLoaded(const std::string& modelFile, const std::string& skinFile)
+{
+    const CStatus model = loaded->m2.Whole();
+    const CStatus skin = model ? loaded->skin.Whole(loaded->m2.Vertices().size()) : CStatus::Ok();
+    if (model && skin)
+        return 0;
+    loadError = model ? "cannot load skin " + skinFile + ": " + skin.Error()
+                      : "cannot load model " + modelFile + ": " + model.Error();
+    loaded->m2.Clear();
+    loaded->skin.Clear();
+    return -1;
 }
 
 namespace {
@@ -180,32 +207,42 @@ int CModelObject::LoadModelFile(const std::wstring& path)
         std::wstring skinPath;
         if (!ModelNames::SkinName(path, skinPath))
             return -1;
+        loadError.clear();
         std::vector<unsigned char> m2, skin;
-        if (!ReadLocalFile(Narrow(path), m2) || !ReadLocalFile(Narrow(skinPath), skin))
+        if (!ReadLocalFile(Narrow(path), m2)) {
+            loadError = "cannot load model " + Narrow(path) + ": the file cannot be read";
             return -1;
+        }
+        if (!ReadLocalFile(Narrow(skinPath), skin)) {
+            loadError = "cannot load skin " + Narrow(skinPath) + ": the file cannot be read";
+            return -1;
+        }
         archivePath.clear();
         modelName = path;
         CMemoryReader m2Reader(std::move(m2));
         if (loaded->m2.Read(m2Reader) != 0)
             return -1;
         CMemoryReader skinReader(std::move(skin));
-        return loaded->skin.Read(skinReader) != 0 ? -1 : 0;
+        if (loaded->skin.Read(skinReader) != 0)
+            return -1;
+        return CheckLoaded(Narrow(path), Narrow(skinPath));
     } catch (...) {
+        loadError = "cannot load model " + Narrow(path);
         return -1;
     }
 }
-int CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
+std::string CModelObject::LoadM2Object(const std::wstring& archive, const std::wstring& model)
 {
-    if (source)
-        return loaded->m2.Load(*source, Narrow(model)) ? 0 : -1;
-    return loaded->m2.Load(Narrow(archive), Narrow(model));
+    CArchiveEntrySource opened(Narrow(archive));
+    const CStatus read = loaded->m2.Load(source ? *source : opened, Narrow(model));
+    return read ? std::string() : read.Error();
 }
 
-int CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
+std::string CModelObject::LoadSkinObject(const std::wstring& archive, const std::wstring& skinName)
 {
-    if (source)
-        return loaded->skin.Load(*source, Narrow(skinName)) ? 0 : -1;
-    return loaded->skin.Load(Narrow(archive), Narrow(skinName));
+    CArchiveEntrySource opened(Narrow(archive));
+    const CStatus read = loaded->skin.Load(source ? *source : opened, Narrow(skinName));
+    return read ? std::string() : read.Error();
 }
 
 // Each texture is written under the very name the .x file gives it, in the
@@ -222,11 +259,18 @@ int CModelObject::ToXFile(const std::wstring& xPath)
         const std::string folder = ModelNames::Folder(path);
         Geometry::Model_t geometry;
         CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
+        const bool anyTriangle = std::any_of(geometry.subMeshes.begin(), geometry.subMeshes.end(),
+                                             [](const Geometry::SubMesh_t& sub) { return !sub.triangles.empty(); });
+        if (!anyTriangle) {
+            report.error = "the model has no triangles";
+            return -1;
+        }
         CXFileObject writer;
         if (writer.Write(geometry, xPath) != 0) {
             report.error = "cannot write the file";
             return -1;
         }
+        report.tracksDropped = loaded->m2.TracksDropped();
         for (const Geometry::SubMesh_t& sub : geometry.subMeshes)
             report.meshes += sub.triangles.empty() ? 0 : 1;
         report.materials = static_cast<unsigned>(geometry.textures.size());
@@ -267,6 +311,7 @@ int CModelObject::ToFile(const std::wstring& path)
             return FromArchives(archivePath, texture,
                                 [&](CEntrySource& from) { return ConvertTexture(from, texture, png); }) == 0;
         };
+        report.tracksDropped = loaded->m2.TracksDropped();
         return CSceneExporter::Export(std::move(geometry), kind, local, fetch, fetchPng, report);
     } catch (const std::exception& e) {
         report.error = e.what();

@@ -113,6 +113,7 @@ private:
 
         Scene::Material_t material;
         material.alpha = alpha;
+        material.alphaCutoff = Geometry::AlphaKeyCutoff;
         material.doubleSided = doubleSided;
         std::string name = "Plain";
         if (texture < model.textures.size()) {

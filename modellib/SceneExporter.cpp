@@ -1,5 +1,7 @@
 #include "SceneExporter.h"
 
+#include <algorithm>
+
 #include "ModelNames.h"
 #include "SceneBuilder.h"
 #include "SceneWriter.h"
@@ -44,6 +46,13 @@ int CSceneExporter::Export(Geometry::Model_t model, ExportFormat::Kind kind, con
     Scene::Scene_t scene;
     CSceneBuilder::Build(model, scene);
     model = Geometry::Model_t();   // what the writers hold instead
+    // A file without a mesh is refused by the viewers and checkers.
+    const bool anyMesh = std::any_of(scene.nodes.begin(), scene.nodes.end(),
+                                     [](const Scene::Node_t& node) { return !node.primitives.empty(); });
+    if (!anyMesh) {
+        report.error = "the model has no triangles";
+        return -1;
+    }
     const bool embed = kind == ExportFormat::Kind::Glb;
     FetchImages(scene, embed, ModelNames::Folder(path), fetch, fetchPng, report);
 

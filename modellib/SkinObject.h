@@ -23,6 +23,10 @@ public:
     // Replaces the contents with what the reader holds; always 0.
     int Read(CModelReader& in);
     void Clear();
+    // Whether the file held its whole header and every table it counts, the
+    // vertex list names only the model's modelVertices vertices and every
+    // triangle index lies in the vertex list; else says what does not.
+    CStatus Whole(size_t modelVertices) const;
 
     const Skin::Header_t& Header() const { return header.Get(); }
     const std::vector<base_t<unsigned short>>& VertexList() const { return vertexList.Items(); }
@@ -38,4 +42,5 @@ private:
     Skin::CSubStruct<4, base_t<unsigned int>> properties;
     Skin::CSubStruct<5, Skin::SubMesh_t> subMeshes;
     Skin::CSubStruct<6, Skin::Texture_t> textureUnits;
+    uint32_t fileSize = 0;
 };

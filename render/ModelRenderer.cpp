@@ -83,8 +83,6 @@ void main()
 const glm::vec3 LightDirection = glm::normalize(glm::vec3(-0.4f, 0.5f, 1.0f));
 const float Ambient = 0.4f;
 const float Diffuse = 0.6f;
-// Alpha-keyed texels clearer than this are dropped.
-const float AlphaKeyCut = 224.0f / 255.0f;
 // Sub-meshes without a texture, and all of them with textures off.
 const float PlainColour[4] = {0.78f, 0.78f, 0.78f, 1.0f};
 // Lines per side of the ground grid.
@@ -352,7 +350,7 @@ void CModelRenderer::DrawBatches(bool blendedPass, const DrawOptions_t& options)
         glUniform1i(gl->lit, (batch.renderFlags & Geometry::RenderUnlit) ? 0 : 1);
         // Without its texture a sub-mesh has no alpha to key or blend by.
         const bool keyed = textured && batch.blendMode == Geometry::BlendAlphaKey;
-        glUniform1f(gl->alphaCut, keyed ? AlphaKeyCut : -1.0f);
+        glUniform1f(gl->alphaCut, keyed ? Geometry::AlphaKeyCutoff : -1.0f);
         glUniform1i(gl->keepAlpha, blendedPass && textured ? 1 : 0);
         if ((batch.renderFlags & Geometry::RenderTwoSided) != 0)
             glDisable(GL_CULL_FACE);

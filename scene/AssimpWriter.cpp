@@ -4,8 +4,12 @@
 #include <assimp/material.h>
 #include <assimp/scene.h>
 
+#include "FbxMend.h"
+
+#include <fstream>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -101,10 +105,13 @@ void AddChildren(aiNode* parent, const std::vector<aiNode*>& children)
 
 aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
 {
+    // Times in seconds: assimp's FBX exporter takes key times as seconds
+    // whatever the ticks per second (only the stack's stop is divided by
+    // them, and cut to whole seconds, which FbxMend mends).
     auto* animation = new aiAnimation();
     animation->mName = Text(a.name);
-    animation->mTicksPerSecond = 1000.0;
-    double end = a.length * 1000.0;
+    animation->mTicksPerSecond = 1.0;
+    double end = a.length;
     std::vector<aiNodeAnim*> channels(scene.joints.size(), nullptr);
     for (const Scene::Channel_t& c : a.channels) {
         aiNodeAnim*& node = channels[c.joint];
@@ -113,20 +120,20 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
             node->mNodeName = Text(scene.joints[c.joint].name);
         }
         const unsigned keys = static_cast<unsigned>(c.times.size());
-        end = std::max(end, double(c.times.back()) * 1000.0);
+        end = std::max(end, double(c.times.back()));
         if (c.path == Scene::Path::Rotation) {
             node->mNumRotationKeys = keys;
             node->mRotationKeys = new aiQuatKey[keys];
             for (unsigned k = 0; k < keys; ++k) {
                 const float* q = &c.values[k * 4];
-                node->mRotationKeys[k] = aiQuatKey(c.times[k] * 1000.0, aiQuaternion(q[3], q[0], q[1], q[2]));
+                node->mRotationKeys[k] = aiQuatKey(c.times[k], aiQuaternion(q[3], q[0], q[1], q[2]));
             }
             continue;
         }
         auto* vectors = new aiVectorKey[keys];
         for (unsigned k = 0; k < keys; ++k) {
             const float* v = &c.values[k * 3];
-            vectors[k] = aiVectorKey(c.times[k] * 1000.0, aiVector3D(v[0], v[1], v[2]));
+            vectors[k] = aiVectorKey(c.times[k], aiVector3D(v[0], v[1], v[2]));
         }
         if (c.path == Scene::Path::Translation) {
             node->mNumPositionKeys = keys;
@@ -163,6 +170,37 @@ aiAnimation* Animation(const Scene::Scene_t& scene, const Scene::Animation_t& a)
     animation->mChannels = new aiNodeAnim*[used.size()];
     std::copy(used.begin(), used.end(), animation->mChannels);
     return animation;
+}
+
+// Blender reads COLLADA's Y_UP as Z up (it places a skinned mesh by its
+// bind matrices, past any node's turn), so the scene is turned to Z up in
+// its data: every vertex and normal, every node's and bone's matrix. The
+// root then holds the turn back to Y up, as assimp's importer makes it for
+// a Z_UP file: assimp's COLLADA exporter declares Z_UP for it and writes
+// the root's children without it.
+void TurnToZUp(aiScene& scene)
+{
+    const aiMatrix4x4 turn(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);   // (x, y, z) -> (x, -z, y)
+    const aiMatrix4x4 back(1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1);
+    const aiMatrix3x3 turn3(turn);
+    for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+        aiMesh* mesh = scene.mMeshes[m];
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            mesh->mVertices[v] = turn3 * mesh->mVertices[v];
+            if (mesh->mNormals)
+                mesh->mNormals[v] = turn3 * mesh->mNormals[v];
+        }
+        for (unsigned b = 0; b < mesh->mNumBones; ++b)
+            mesh->mBones[b]->mOffsetMatrix = turn * mesh->mBones[b]->mOffsetMatrix * back;
+    }
+    std::vector<aiNode*> open(scene.mRootNode->mChildren, scene.mRootNode->mChildren + scene.mRootNode->mNumChildren);
+    while (!open.empty()) {
+        aiNode* node = open.back();
+        open.pop_back();
+        node->mTransformation = turn * node->mTransformation * back;
+        open.insert(open.end(), node->mChildren, node->mChildren + node->mNumChildren);
+    }
+    scene.mRootNode->mTransformation = back;
 }
 
 } // namespace
@@ -254,8 +292,31 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
             out->mAnimations[a] = Animation(scene, scene.animations[a]);
     }
 
+    if (options.zUp)
+        TurnToZUp(*out);
+
     Assimp::Exporter exporter;
-    if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
+    if (options.format != "fbx") {
+        if (exporter.Export(out.get(), options.format, path) != aiReturn_SUCCESS)
+            return CStatus::Fail(exporter.GetErrorString());
+        return CStatus::Ok();
+    }
+    const aiExportDataBlob* blob = exporter.ExportToBlob(out.get(), options.format);
+    if (blob == nullptr)
         return CStatus::Fail(exporter.GetErrorString());
+    std::vector<uint8_t> bytes = FbxMend::CloseNodes(std::vector<uint8_t>(
+        static_cast<const uint8_t*>(blob->data), static_cast<const uint8_t*>(blob->data) + blob->size));
+    if (bytes.empty())
+        return CStatus::Fail("the FBX exporter wrote no binary FBX");
+    std::vector<double> stops;
+    for (unsigned a = 0; a < out->mNumAnimations; ++a)
+        stops.push_back(out->mAnimations[a]->mDuration);
+    if (!FbxMend::SetStops(bytes, stops))
+        return CStatus::Fail("the FBX exporter wrote no animation stacks");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+        return CStatus::Fail("cannot write " + path);
     return CStatus::Ok();
 }

@@ -12,9 +12,10 @@
 class CAssimpWriter {
 public:
     struct Options_t {
-        std::string format;            // assimp's exporter id: "obj", "fbxa", "collada"
+        std::string format;            // assimp's exporter id: "obj", "fbx", "collada"
         bool skeleton = true;          // joints and weights
         bool animations = true;
+        bool zUp = false;              // the scene turned to Z up and declared so (COLLADA)
     };
 
     // Whether the file was written, or why not. The scene's vertex arrays

@@ -10,7 +10,7 @@ const std::vector<Format_t>& All()
         {Kind::Glb, ".glb", "glTF binary, textures inside"},
         {Kind::Gltf, ".gltf", "glTF with .bin and PNG textures"},
         {Kind::Obj, ".obj", "Wavefront OBJ with .mtl and PNG textures"},
-        {Kind::Fbx, ".fbx", "FBX (text) with PNG textures"},
+        {Kind::Fbx, ".fbx", "FBX (binary) with PNG textures"},
         {Kind::Dae, ".dae", "COLLADA with PNG textures"},
         {Kind::X, ".x", "DirectX .x text with PNG textures"},
     };

@@ -131,6 +131,8 @@ void AddMaterials(const Scene::Scene_t& scene, bool binary, CBufferLayout& layou
         if (m.image >= 0)
             material.pbrMetallicRoughness.baseColorTexture.index = m.image;
         material.alphaMode = m.alpha == Scene::AlphaMode::Mask ? "MASK" : m.alpha == Scene::AlphaMode::Blend ? "BLEND" : "OPAQUE";
+        if (m.alpha == Scene::AlphaMode::Mask)
+            material.alphaCutoff = m.alphaCutoff;
         material.doubleSided = m.doubleSided;
         model.materials.push_back(material);
     }

@@ -29,6 +29,7 @@ struct Material_t {
     std::string name;
     int image = -1;                   // -1: plain white
     AlphaMode alpha = AlphaMode::Opaque;
+    float alphaCutoff = 0.5f;         // Mask: texels with less alpha are dropped
     bool doubleSided = false;
 };
 

@@ -40,13 +40,14 @@ TResult<CSceneWriter::Written_t> CSceneWriter::Write(Scene::Scene_t& scene, Expo
         options.animations = false;
         break;
     case ExportFormat::Kind::Fbx:
-        // The binary FBX of this assimp cannot be read back; its text form can.
-        options.format = "fbxa";
+        // Binary (7.4): the text form is refused by Blender.
+        options.format = "fbx";
         break;
     case ExportFormat::Kind::Dae:
         // Its COLLADA animations cannot be read back.
         options.format = "collada";
         options.animations = false;
+        options.zUp = true;
         break;
     default:
         return Result::Fail("not an interchange format");

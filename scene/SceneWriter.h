@@ -6,7 +6,7 @@
 #include "Scene.h"
 
 // Writes a scene in the interchange format a kind names, the one place that
-// chooses the writer: glTF and binary glTF through tinygltf, OBJ, FBX (text)
+// chooses the writer: glTF and binary glTF through tinygltf, OBJ, FBX (binary)
 // and COLLADA through assimp. Images must be in place first: as PNG files
 // beside path, or as PNG bytes in the scene for a binary glTF.
 class CSceneWriter {

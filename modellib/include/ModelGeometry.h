@@ -39,6 +39,9 @@ enum : uint16_t {
     RenderNoDepthWrite = 0x10,
 };
 enum : uint16_t { BlendOpaque = 0, BlendAlphaKey = 1, BlendAlpha = 2 };
+// Alpha-keyed texels clearer than this are dropped: by the renderer and by
+// the files' viewers (glTF's alphaCutoff), so both show the same texels.
+constexpr float AlphaKeyCutoff = 224.0f / 255.0f;
 
 struct SubMesh_t {
     uint32_t meshKey = 0;                  // sub-meshes of one key form one group

@@ -43,8 +43,14 @@ public:
     // in place of Init's search. The archive named to LoadModel is then not
     // used. -1 for no source.
     int UseSource(std::shared_ptr<CEntrySource> source);
-    // Loads model and its "00.skin" from archive; -1 on failure.
+    // Loads model and its "00.skin" from archive; -1 on failure, LoadError
+    // then says why. A model or skin whose tables leave its file is refused.
+    // A model that cannot be read leaves the loaded one; once the model was
+    // read, a failure leaves nothing loaded.
     int LoadModel(const std::wstring& archive, const std::wstring& model);
+    // Why the last LoadModel or LoadModelFile failed, naming the file; empty
+    // after success.
+    const std::string& LoadError() const { return loadError; }
     // Loads a model file on disk and the "00.skin" file beside it (path one
     // byte per code unit, as the archive names); -1 on failure. Its textures
     // then come from the archives of Init or InitOrdered, if any: a model
@@ -80,6 +86,7 @@ public:
         unsigned animations = 0;
         unsigned sequencesInAnimFiles = 0;  // left out: keys in separate .anim files
         unsigned sequencesWithoutKeys = 0;  // left out: nothing moves in them
+        unsigned tracksDropped = 0;         // animation keys that leave the file, left out
     };
     const ExportReport_t& LastExport() const { return report; }
 
@@ -102,8 +109,12 @@ public:
 
 private:
     int ScanMPQPath(const std::wstring& dir);
-    int LoadM2Object(const std::wstring& archive, const std::wstring& model);
-    int LoadSkinObject(const std::wstring& archive, const std::wstring& skinName);
+    // "" when read, else why not.
+    std::string LoadM2Object(const std::wstring& archive, const std::wstring& model);
+    std::string LoadSkinObject(const std::wstring& archive, const std::wstring& skinName);
+    // Checks what was read: the loaded model and skin, or the reason they
+    // were refused (and nothing stays loaded).
+    int CheckLoaded(const std::string& modelFile, const std::string& skinFile);
     int ExtractBLPFile(const std::wstring& archive, const std::wstring& blpName, const std::wstring& pngPath);
     // Tries archive, then (with searchAllArchives) the found archives in
     // turn until attempt returns 0; the one that worked moves to the front.
@@ -123,6 +134,7 @@ private:
     bool searchAllArchives = false;
     std::vector<std::wstring> archives;
     ExportReport_t report;
+    std::string loadError;
     std::shared_ptr<const CArchiveFolder> folderScan;   // the last scan, shared by copies
     std::shared_ptr<CEntrySource> source;               // set by UseSource or InitOrdered, shared by copies
 };

@@ -63,6 +63,8 @@ TEST(BoneKeysTest, ArraysOutsideTheFileAreLeftEmpty)
     ASSERT_EQ(1u, m2.BoneKeys().size());
     EXPECT_TRUE(m2.BoneKeys()[0].translation[0].times.empty());
     EXPECT_TRUE(m2.BoneKeys()[0].rotation[0].times.empty());
+    EXPECT_EQ(2u, m2.TracksDropped()) << "both are counted, for the export to note";
+    EXPECT_EQ(0u, Parse(M2Fixtures::ModelBytes(OneBone())).TracksDropped());
 }
 
 // Tracks of many bones and sequences all pointing at one large array may

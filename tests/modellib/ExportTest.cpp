@@ -66,7 +66,7 @@ TEST_F(ExportTest, CommandWritesTheSameFilesAsTheLibrary)
     ASSERT_EQ(0, model.LoadModel(Wide(archive), Wide(CubeModel)));
     ASSERT_EQ(0, model.ToXFile(Wide(dir / "lib/cube.x")));
 
-    const ProgramResult_t run = RunVellum({"m2x", data, archive, CubeModel, dir / "cli/cube.x"});
+    const ProgramResult_t run = RunVellum({"m2x", data, archive, CubeModel, dir / "cli/cube.x", "--quiet"});
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_TRUE(run.err.empty()) << run.err;
     for (const char* file : {"cube.x", "DemoCubeSide.blp.PNG", "DemoCubeTop.blp.PNG"}) {
@@ -106,6 +106,80 @@ TEST_F(ExportTest, CommandReportsEachFailureOnOneLine)
     const ProgramResult_t help = RunVellum({"m2x", "--help"});
     EXPECT_EQ(0, help.exitCode);
     EXPECT_EQ(0u, help.out.find("usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT\n"));
+}
+
+// Damaged models are refused with the reason, exit code 1 and no file, in
+// every format: nothing a viewer or checker would refuse is written.
+TEST_F(ExportTest, DamagedModelsAreRefusedAndNothingIsWritten)
+{
+    const std::vector<unsigned char> model = M2Fixtures::ModelBytes(M2Fixtures::Cube("Cube", "a.blp", "b.blp"));
+    const std::vector<unsigned char> skin = M2Fixtures::SkinBytes(M2Fixtures::CubeSkin());
+    std::vector<unsigned char> hundred = model, endless = model, wideSkin = skin;
+    hundred.resize(100);
+    M2Fixtures::PutU32(endless, M2Fixtures::SequencePair, 0x7FFFFFFF);
+    // The first triangle's first corner: past the skin's vertex list.
+    const uint32_t indices = M2Fixtures::GetU32(wideSkin, M2Fixtures::SkinIndexPair + 4);
+    M2Fixtures::PutU32(wideSkin, indices, 0xFFF0);
+    struct Case_t {
+        const char* what;
+        std::vector<unsigned char> model, skin;
+        const char* message;
+    };
+    const Case_t cases[] = {
+        {"empty model", {}, skin, "vellum: cannot load model Bad\\Bad.m2: the file (0 bytes) is shorter"},
+        {"100-byte model", hundred, skin, "vellum: cannot load model Bad\\Bad.m2: the file (100 bytes) is shorter"},
+        {"sequence count 0x7FFFFFFF", endless, skin, "vellum: cannot load model Bad\\Bad.m2: the table of animations"},
+        {"skin index outside the vertex list", model, wideSkin,
+         "vellum: cannot load skin Bad\\Bad00.skin: a triangle names vertex 65520"},
+    };
+    for (const Case_t& c : cases) {
+        const std::string bad = WriteArchive(dir / "bad.MPQ", {{"Bad\\Bad.m2", c.model}, {"Bad\\Bad00.skin", c.skin}});
+        for (const char* extension : {".glb", ".gltf", ".obj", ".fbx", ".dae", ".x"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + extension);
+            const std::string out = dir / (std::string("bad") + extension);
+            const ProgramResult_t run = RunVellum({"m2x", data, bad, "Bad\\Bad.m2", out});
+            EXPECT_EQ(1, run.exitCode);
+            EXPECT_EQ(0u, run.err.find(c.message)) << run.err;
+            EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line";
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
+// One export sums itself up on stderr, as --all does on stdout; --quiet
+// leaves the line out. MODEL may use "/".
+TEST_F(ExportTest, SingleExportPrintsItsSummaryUnlessQuiet)
+{
+    const ProgramResult_t run = RunVellum({"m2x", data, archive, "Creature/DemoCube/DemoCube.m2", dir / "cube.glb"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("", run.out);
+    EXPECT_EQ("exported Creature\\DemoCube\\DemoCube.m2 into " + (dir / "cube.glb") +
+                  ": 2 meshes, 2 materials, 1 joint; 1 animation, 0 sequences in .anim files skipped, 0 textures not "
+                  "found\n",
+              run.err);
+    const ProgramResult_t quiet = RunVellum({"m2x", data, archive, CubeModel, dir / "quiet.glb", "--quiet"});
+    EXPECT_EQ(0, quiet.exitCode) << quiet.err;
+    EXPECT_EQ("", quiet.out + quiet.err);
+    EXPECT_TRUE(fs::exists(dir / "quiet.glb"));
+}
+
+// The skin file the model's name leads to is named when it is missing.
+TEST_F(ExportTest, MissingSkinIsNamed)
+{
+    const std::string lonely = WriteArchive(dir / "lonely.MPQ", {{"Lonely\\Cube.m2", M2Fixtures::ModelBytes(
+                                                                                          M2Fixtures::Cube("C", "a.blp", "b.blp"))}});
+    const ProgramResult_t run = RunVellum({"m2x", data, lonely, "Lonely\\Cube.m2", dir / "cube.glb"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_EQ(0u, run.err.find("vellum: cannot load skin Lonely\\Cube00.skin: ")) << run.err;
+}
+
+// A mask that matches the models' skins too takes only the models.
+TEST_F(ExportTest, BatchTakesOnlyModelsWithinTheMask)
+{
+    const ProgramResult_t run = RunVellum({"m2x", "--all", data, archive, dir / "all", "*Cube*"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ(0u, run.out.find("exported 1 of 1 models into ")) << run.out;
+    EXPECT_TRUE(fs::exists(dir / "all/Creature/DemoCube/DemoCube.m2.glb"));
 }
 
 } // namespace

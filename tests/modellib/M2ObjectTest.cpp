@@ -6,6 +6,8 @@
 #include "SkinObject.h"
 #include "XFileObject.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include "RealData.h"
 
@@ -285,6 +287,44 @@ TEST(M2ObjectTest, RandomlyDamagedModelsAndSkinsLoadAndExport)
         ASSERT_EQ(0, parsedSkin.Read(skinIn));
         CXFileObject writer;
         ASSERT_EQ(0, writer.Write(m2, parsedSkin, Wide(dir / "damaged.x"))) << round;
+    }
+}
+
+// A model is whole when the file holds its header and every table to its
+// count; else the first part that leaves the file is named.
+TEST(M2ObjectTest, WholeNamesThePartThatLeavesTheFile)
+{
+    const std::vector<unsigned char> cube = M2Fixtures::ModelBytes(M2Fixtures::Cube("Cube", "a.blp", "b.blp"));
+    struct Case_t {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* reason;   // "" for a whole model
+    };
+    const Case_t cases[] = {
+        {"whole", [](std::vector<unsigned char>&) {}, ""},
+        {"empty", [](std::vector<unsigned char>& m) { m.clear(); }, "shorter than a model's header"},
+        {"100 bytes", [](std::vector<unsigned char>& m) { m.resize(100); }, "shorter than a model's header"},
+        {"other signature", [](std::vector<unsigned char>& m) { m[0] = 'X'; }, "does not start with MD20"},
+        {"sequence count 0x7FFFFFFF",
+         [](std::vector<unsigned char>& m) { M2Fixtures::PutU32(m, M2Fixtures::SequencePair, 0x7FFFFFFF); },
+         "the table of animations (2147483647 at offset"},
+        {"vertices past the end",
+         [](std::vector<unsigned char>& m) {
+             M2Fixtures::PutU32(m, M2Fixtures::VertexPair + 4, static_cast<uint32_t>(m.size()) - 8);
+         },
+         "the table of vertices"},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes = cube;
+        c.damage(bytes);
+        const CStatus whole = Parse(bytes).Whole();
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(whole) << whole.Error();
+            continue;
+        }
+        ASSERT_FALSE(whole);
+        EXPECT_NE(std::string::npos, whole.Error().find(c.reason)) << whole.Error();
     }
 }
 

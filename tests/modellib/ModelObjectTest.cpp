@@ -420,28 +420,37 @@ TEST_F(ModelObjectTest, LoadModelFailures)
         {"no dot in the name", modelArchive, "Creature\\Bear\\Bear", false},
         {"missing archive", dir / "none.MPQ", ModelName, false},
         {"missing model", modelArchive, "Creature\\Bear\\Fox.m2", false},
-        // The new model replaces the old one; the old skin stays.
+        // The new model was read: nothing stays loaded, and no empty file is written.
         {"missing skin", modelArchive, "Creature\\Wolf\\Wolf.m2", true},
     };
     for (const Case_t& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(-1, model.LoadModel(Wide(c.archive), Wide(c.name)));
+        EXPECT_FALSE(model.LoadError().empty());
+        if (c.newModel) {
+            EXPECT_EQ(-1, model.ToXFile(Wide(out + "/nothing.x")));
+            EXPECT_FALSE(fs::exists(out + "/nothing.x"));
+            continue;
+        }
         ASSERT_EQ(0, model.ToXFile(Wide(out + "/after.x")));
         const std::string x = Content("after.x");
         EXPECT_NE(std::string::npos, x.find("Frame Frame0_1 {")) << "the previous skin is kept";
-        if (!c.newModel)
-            EXPECT_NE(std::string::npos, x.find("    16;\n    1;-1;-1;,")) << "the previous model is kept";
-        else
-            EXPECT_NE(std::string::npos, x.find("  Mesh {\n    2;\n")) << "the new model is in";
+        EXPECT_NE(std::string::npos, x.find("    16;\n    1;-1;-1;,")) << "the previous model is kept";
     }
 }
 
-TEST_F(ModelObjectTest, ExportBeforeAnyModelWritesAnEmptyFile)
+// A file without a triangle is refused by the readers (assimp: "No root
+// node"), so none is written: before any model, or for a model without one.
+TEST_F(ModelObjectTest, ExportWithoutATriangleIsRefused)
 {
     CModelObject model;
     ASSERT_EQ(0, model.Init(Wide(data), true));
-    EXPECT_EQ(0, model.ToXFile(Wide(out + "/empty.x")));
-    EXPECT_EQ("xof 0303txt 0032\n", Content("empty.x"));
+    for (const char* name : {"/empty.x", "/empty.glb", "/empty.obj"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(-1, model.ToFile(Wide(out + name)));
+        EXPECT_EQ("the model has no triangles", model.LastExport().error);
+        EXPECT_FALSE(fs::exists(out + name));
+    }
 }
 
 TEST_F(ModelObjectTest, CopyIsIndependent)
@@ -463,8 +472,8 @@ TEST_F(ModelObjectTest, CopyIsIndependent)
         ASSERT_EQ(0, model->ToXFile(Wide(out + "/copy.x")));
         EXPECT_NE(std::string::npos, Content("copy.x").find("\"Skin.blp.PNG\";"));
     }
-    ASSERT_EQ(0, original.ToXFile(Wide(out + "/wolf.x")));
-    EXPECT_EQ(std::string::npos, Content("wolf.x").find("Frame"));
+    EXPECT_EQ(-1, original.ToXFile(Wide(out + "/wolf.x"))) << "the wolf's skin has no triangle";
+    EXPECT_FALSE(fs::exists(out + "/wolf.x"));
 }
 
 TEST_F(ModelObjectTest, RealModelsExportAndAModelWithoutItsFirstSkinFails)

@@ -104,6 +104,7 @@ TEST(SceneBuilderTest, MaterialsComeFromTheFirstTextureUnit)
     EXPECT_FALSE(scene.materials[0].doubleSided);
     EXPECT_EQ("BearSkin_2", scene.materials[1].name);
     EXPECT_EQ(Scene::AlphaMode::Mask, scene.materials[1].alpha);
+    EXPECT_EQ(Geometry::AlphaKeyCutoff, scene.materials[1].alphaCutoff) << "the renderer's cut-off";
     EXPECT_TRUE(scene.materials[1].doubleSided);
     EXPECT_EQ(Scene::AlphaMode::Blend, scene.materials[2].alpha);
     EXPECT_EQ(Scene::AlphaMode::Blend, scene.materials[3].alpha) << "blend modes above 2 blend too";

@@ -3,6 +3,8 @@
 #include "ModelTestSupport.h"
 #include "SkinObject.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include "RealData.h"
 
@@ -113,6 +115,48 @@ TEST(SkinObjectTest, RealSkinsLoadFromAnArchive)
             EXPECT_EQ(0, sub.indexCount % 3);
         }
     }
+}
+
+// A skin is whole when the file holds its tables, its vertex list names
+// only the model's vertices and its triangles only the vertex list's.
+TEST(SkinObjectTest, WholeRefusesNumbersOutsideTheirLists)
+{
+    struct Case_t {
+        const char* what;
+        std::function<void(M2Fixtures::Skin_t&)> damage;
+        size_t modelVertices;
+        const char* reason;   // "" for a whole skin
+    };
+    const Case_t cases[] = {
+        {"whole", [](M2Fixtures::Skin_t&) {}, 4, ""},
+        {"vertex list past the model", [](M2Fixtures::Skin_t&) {}, 3, "the vertex list names vertex 3"},
+        {"triangle past the vertex list", [](M2Fixtures::Skin_t& s) { s.indices[4] = 4; }, 4,
+         "a triangle names vertex 4"},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        M2Fixtures::Skin_t fixture = SmallSkin();
+        c.damage(fixture);
+        CSkinObject skin;
+        CMemoryReader in(M2Fixtures::SkinBytes(fixture));
+        skin.Read(in);
+        const CStatus whole = skin.Whole(c.modelVertices);
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(whole) << whole.Error();
+            continue;
+        }
+        ASSERT_FALSE(whole);
+        EXPECT_NE(std::string::npos, whole.Error().find(c.reason)) << whole.Error();
+    }
+    // A table counted past the end of the file.
+    std::vector<unsigned char> bytes = M2Fixtures::SkinBytes(SmallSkin());
+    M2Fixtures::PutU32(bytes, M2Fixtures::SkinIndexPair, 0x7FFFFFFF);
+    CSkinObject skin;
+    CMemoryReader in(bytes);
+    skin.Read(in);
+    const CStatus whole = skin.Whole(4);
+    ASSERT_FALSE(whole);
+    EXPECT_NE(std::string::npos, whole.Error().find("the table of triangle indices")) << whole.Error();
 }
 
 } // namespace

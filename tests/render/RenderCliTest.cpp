@@ -168,6 +168,25 @@ TEST_F(RenderCommandTest, AllDrawsEveryModelIntoItsOwnPictureWithASummary)
     EXPECT_TRUE(fs::exists(dir / "only/Creature/DemoCube/DemoCube.m2.png"));
 }
 
+// One picture sums itself up on stderr (the textures not found, as --all
+// counts them); --quiet leaves the line out. MODEL may use "/"; a mask that
+// also matches the skins takes only the models.
+TEST_F(RenderCommandTest, OnePicturePrintsItsSummaryUnlessQuiet)
+{
+    const std::string out = dir / "one.png";
+    const ProgramResult_t run =
+        RunVellum({"render", data, archive, "Creature/DemoCube/DemoCube.m2", out, "--size", "32x32"});
+    EXPECT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("rendered Creature\\DemoCube\\DemoCube.m2 into " + out + "; 0 textures not found\n", run.err);
+    const ProgramResult_t quiet = RunVellum({"render", data, archive, Cube, out, "--size", "32x32", "--quiet"});
+    EXPECT_EQ(0, quiet.exitCode) << quiet.err;
+    EXPECT_EQ("", quiet.out + quiet.err);
+
+    const ProgramResult_t all = RunVellum({"render", "--all", data, archive, dir / "cubes", "*Cube*", "--size", "8x8"});
+    EXPECT_EQ(0, all.exitCode) << all.err;
+    EXPECT_EQ(0u, all.out.find("rendered 1 of 1 models")) << all.out;
+}
+
 // A data folder named as the archive is read as its merged view: the model
 // and its textures come from the last archive in load order that holds
 // them, so a patch's texture replaces the base archive's.

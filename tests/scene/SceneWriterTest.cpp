@@ -63,6 +63,24 @@ TEST(SceneWriterTest, GltfKeepsOneMeshForBothNodesWithTheInstancesTransformUnder
     EXPECT_EQ((std::vector<int>{0}), model.scenes[0].nodes);
 }
 
+// A keyed material's cut-off reaches glTF's alphaCutoff (viewers drop the
+// texels below it, as the renderer does).
+TEST(SceneWriterTest, GltfMaskKeepsTheMaterialsCutoff)
+{
+    CTempDir dir;
+    Scene::Scene_t scene = TwoTriangles();
+    scene.materials[0].alpha = Scene::AlphaMode::Mask;
+    scene.materials[0].alphaCutoff = 0.875f;
+    ASSERT_TRUE(CSceneWriter::Write(scene, ExportFormat::Kind::Gltf, dir / "keyed.gltf"));
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string error, warning;
+    ASSERT_TRUE(loader.LoadASCIIFromFile(&model, &error, &warning, dir / "keyed.gltf")) << error;
+    ASSERT_EQ(1u, model.materials.size());
+    EXPECT_EQ("MASK", model.materials[0].alphaMode);
+    EXPECT_DOUBLE_EQ(0.875, model.materials[0].alphaCutoff);
+}
+
 TEST(SceneWriterTest, ColladaKeepsTheHierarchyAndPlacesTheSameMeshTwice)
 {
     CTempDir dir;
