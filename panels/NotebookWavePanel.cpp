@@ -172,7 +172,9 @@ int CNotebookWavePanel::LoadSoundBytes(const std::string& name, std::vector<unsi
     ReleaseSound();
     DeleteTempFile(std::string());
     path = name;
-    deleteOnClose = false;
+    // An entry's sound is as temporary as its cache file was; there is no
+    // file to delete.
+    deleteOnClose = true;
     inMemory = true;
     bytes = std::move(content);
     return LoadNamed();
@@ -278,7 +280,8 @@ void CNotebookWavePanel::ReleaseSound()
 
 int CNotebookWavePanel::DeleteTempFile(const std::string& newPath)
 {
-    if (!deleteOnClose || path.empty() || path == newPath)
+    // An entry's name is no file of ours: never remove what it names.
+    if (!deleteOnClose || inMemory || path.empty() || path == newPath)
         return -1;
     std::remove(path.c_str());
     return 0;

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -520,6 +521,25 @@ TEST_F(SoundPageTest, AnArchiveSoundPlaysOnAfterItsCacheFileIsGone)
     EXPECT_TRUE(Page()->Sound()->IsReady());
     EXPECT_TRUE(Page()->Sound()->IsPlaying());
     EXPECT_TRUE(Page()->TimerRunning());
+}
+
+// An archive's sound is played from its bytes: a file that happens to bear
+// the entry's name is not the page's to delete when it moves on.
+TEST_F(SoundPageTest, MovingOnFromAnArchiveSoundLeavesAFileOfItsNameAlone)
+{
+    const std::string twin = "Sound\\Tone.wav";
+    {
+        std::ofstream out(twin, std::ios::binary);
+        out << "keep";
+    }
+    Activate(Find({wxT("Sound"), wxT("Tone.wav")}));
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_NE(Page()->Sound(), nullptr);
+    EXPECT_TRUE(Page()->Sound()->IsReady());
+    Activate(Find({wxT("Sound"), wxT("Tone.wav")}));
+    EXPECT_TRUE(Page()->Sound()->IsReady());
+    EXPECT_TRUE(fs::exists(twin));
+    EXPECT_TRUE(fs::is_empty("cache"));
 }
 
 TEST_F(SoundPageTest, AnUpperCaseMp3EntryPlays)

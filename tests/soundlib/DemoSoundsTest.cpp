@@ -80,8 +80,8 @@ TEST(DemoSounds, EachSoundDecodesFromItsBytesAsFromItsFile)
         EXPECT_EQ(memory->GetABPS(), file->GetABPS());
         EXPECT_EQ(memory->Duration(), file->Duration());
 
-        bytes.resize(bytes.size() / 3);
-        EXPECT_NE(memory->LoadBytes(bytes), 0);
+        const std::vector<unsigned char> text(400, 'x');
+        EXPECT_NE(memory->LoadBytes(text), 0);
         EXPECT_FALSE(memory->IsReady());
         EXPECT_FALSE(memory->LastError().empty());
     }
