@@ -1,13 +1,16 @@
 // vellum export of buildings and terrain tiles, end to end: archives made in
 // code (and from the real samples when present), the files read back with
 // assimp and checked with the Khronos glTF validator.
+#include "AdtReader.h"
 #include "AssimpImport.h"
 #include "GltfValidator.h"
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
+#include "PlacementTransform.h"
 #include "PngFile.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
+#include "TerrainMeshBuilder.h"
 #include "WorldFixtures.h"
 #include "WorldTestSupport.h"
 
@@ -353,3 +356,80 @@ TEST_F(RealWorldExport, TheTilesChunksShareTheirEdgeHeights)
 }
 
 } // namespace
+
+// ---- Placements and drawing ------------------------------------------------
+
+namespace {
+
+TEST(PlacementTransform, APlacedModelLandsOnTheTerrainPointItsRecordNames)
+{
+    const WorldFixtures::Bytes bytes = WorldFixtures::Adt(WorldFixtures::Adt_t());
+    const World::Result<World::Adt_t> adt = World::CAdtReader::Read(bytes.data(), bytes.size());
+    ASSERT_TRUE(adt.Ok()) << adt.error;
+    const float C = PlacementTransform::MapCentre;
+    for (const World::AdtChunk_t* chunk : {&adt.value.Chunk(0, 0), &adt.value.Chunk(15, 9)}) {
+        for (const int vertex : {0, 8, 144}) {
+            const std::array<float, 3> world = World::CTerrainMeshBuilder::WorldPosition(*chunk, vertex);
+            // The records measure x and z from the map's corner, y up.
+            const std::array<float, 3> placed = PlacementTransform::Position({C - world[1], world[2], C - world[0]});
+            EXPECT_NEAR(placed[0], world[0], 1e-2f);
+            EXPECT_NEAR(placed[1], world[2], 1e-3f);
+            EXPECT_NEAR(placed[2], -world[1], 1e-2f);
+        }
+    }
+}
+
+TEST(PlacementTransform, TheStoredYawTurnsAboutTheUpAxisAlone)
+{
+    for (const float yaw : {0.0f, 45.0f, 90.0f, 270.0f}) {
+        const std::array<float, 4> q = PlacementTransform::Rotation({0.0f, yaw, 0.0f});
+        EXPECT_NEAR(q[0], 0.0f, 1e-6f) << yaw;
+        EXPECT_NEAR(q[2], 0.0f, 1e-6f) << yaw;
+        EXPECT_NEAR(q[1] * q[1] + q[3] * q[3], 1.0f, 1e-5f) << yaw;
+    }
+    // A quarter turn more of yaw is a quarter turn more about y.
+    const std::array<float, 4> a = PlacementTransform::Rotation({0, 10, 0}), b = PlacementTransform::Rotation({0, 100, 0});
+    EXPECT_NEAR(std::atan2(b[1], b[3]) - std::atan2(a[1], a[3]), 3.14159265f / 4, 1e-4f);
+    const std::array<float, 4> bad = PlacementTransform::Rotation({NAN, INFINITY, 0});
+    EXPECT_TRUE(std::isfinite(bad[0]) && std::isfinite(bad[1]) && std::isfinite(bad[2]) && std::isfinite(bad[3]));
+}
+
+unsigned OpaquePixels(const std::string& path)
+{
+    const PngFile_t png = ReadPng(path);
+    unsigned opaque = 0;
+    for (size_t i = 3; i < png.rgba.size(); i += 4)
+        opaque += png.rgba[i] != 0;
+    return opaque;
+}
+
+} // namespace
+
+TEST_F(WorldExport, RenderDrawsABuildingAndATileAsAModel)
+{
+    for (const char* entry : {Hut, "World\\Maps\\Fixture\\Fixture_32_32.adt"}) {
+        SCOPED_TRACE(entry);
+        const std::string out = Out("render.png");
+        const ProgramResult_t result =
+            RunVellum({"render", dir->Path(), Archive(), entry, out, "--size", "64x48", "--pitch", "30"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const PngFile_t png = ReadPng(out);
+        ASSERT_TRUE(png.ok);
+        EXPECT_EQ(png.width, 64u);
+        EXPECT_EQ(png.height, 48u);
+        EXPECT_GT(OpaquePixels(out), 64u * 48 / 10);
+    }
+    const ProgramResult_t missing =
+        RunVellum({"render", dir->Path(), Archive(), "World\\wmo\\Nowhere.wmo", Out("none.png")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("Nowhere.wmo"), std::string::npos) << missing.err;
+}
+
+TEST_F(RealWorldExport, RenderDrawsTheTent)
+{
+    const std::string out = dir / "tent.png";
+    const ProgramResult_t result =
+        RunVellum({"render", dir.Path(), dir / "real.MPQ", "World\\wmo\\Tents\\trolltent.wmo", out, "--size", "64x64"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_GT(OpaquePixels(out), 64u * 64 / 10);
+}
