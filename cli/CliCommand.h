@@ -22,6 +22,7 @@ extern const CliCommand_t TableCommand;
 extern const CliCommand_t Blp2PngCommand;
 extern const CliCommand_t SoundInfoCommand;
 extern const CliCommand_t M2XCommand;
+extern const CliCommand_t ExportCommand;
 extern const CliCommand_t RenderCommand;
 extern const CliCommand_t MapCommand;
 extern const CliCommand_t DisplaysCommand;

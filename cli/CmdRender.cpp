@@ -9,6 +9,7 @@
 #include "RenderModel.h"
 #include "ThumbnailRenderer.h"
 #include "VellumObject.h"
+#include "WorldRender.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,7 +19,7 @@
 namespace {
 
 const char* const Usage =
-    "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG] [--quiet]\n"
+    "usage: vellum render DATA_DIR ARCHIVE MODEL|BUILDING|TILE OUT.png [--size WxH] [--yaw DEG] [--pitch DEG] [--quiet]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
@@ -45,7 +46,10 @@ const char* const Usage =
     "texture come from the last archive in load order that holds them, and\n"
     "DATA_DIR is not searched. --listfile FILE adds names for --all.\n"
     "No window or display is needed: where the machine has no GPU, Mesa's\n"
-    "software rasteriser draws.\n";
+    "software rasteriser draws.\n"
+    "A building (.wmo, with its doodad set 0) or a terrain tile (.adt, with its\n"
+    "placed models and buildings) is drawn the same way, its files read from\n"
+    "ARCHIVE; terrain is drawn in a plain colour.\n";
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -116,6 +120,8 @@ int Run(const std::vector<std::string>& args)
 
     const std::string& dataDir = positional[0];
     const std::string& archivePath = positional[1];
+    if (!all && Cli::IsWorldEntry(positional[2]))
+        return Cli::RenderWorld(archivePath, positional[2], positional[3], view, parsed);
     CModelObject models;
     CVellumObject archive;
     if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, all, parsed, archive))

@@ -26,7 +26,7 @@ const char* const DataFolderHelp =
 
 const CliCommand_t* const Commands[] = {
     &ListCommand, &WhichCommand, &TreeCommand, &DumpCommand, &ExtractCommand, &TableCommand,
-    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &RenderCommand, &MapCommand, &DisplaysCommand,
+    &Blp2PngCommand, &SoundInfoCommand, &M2XCommand, &ExportCommand, &RenderCommand, &MapCommand, &DisplaysCommand,
     &MountCommand, &ThumbnailCommand,
 };
 

@@ -145,7 +145,8 @@ void AddMeshes(Scene::Scene_t& scene, bool skinned, CBufferLayout& layout, tinyg
     std::vector<int> meshOf(scene.nodes.size(), -1);
     for (size_t n = 0; n < scene.nodes.size(); ++n) {
         Scene::Node_t& node = scene.nodes[n];
-        if (node.instanceOf >= 0)
+        // A node that only groups others (a building's placement) has no mesh.
+        if (node.instanceOf >= 0 || node.primitives.empty())
             continue;
         tinygltf::Mesh mesh;
         mesh.name = node.name;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CompletionCase_t{"Commands", Words{"vellum", "m"}, Words{"m2x", "mount"}},
         CompletionCase_t{"EveryCommand", Words{"vellum", ""},
-                         Words{"--help", "blp2png", "dump", "extract", "help", "list", "m2x", "mount", "render",
+                         Words{"--help", "blp2png", "dump", "export", "extract", "help", "list", "m2x", "mount", "render",
                                "soundinfo", "table", "thumbnail", "tree", "which"}},
         CompletionCase_t{"OptionsOfACommand", Words{"vellum", "extract", "--"},
                          Words{"--all", "--help", "--listfile", "--locale"}},
