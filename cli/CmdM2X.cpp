@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 
 #include "EntryBatch.h"
+#include "ModelDressing.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
@@ -38,7 +39,8 @@ const char* const Usage =
     "When ARCHIVE is a data folder, its archives are read as one merged view\n"
     "(--locale L picks the locale folder): the model, its skin and each\n"
     "texture come from the last archive in load order that holds them, and\n"
-    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n";
+    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n"
+    "A creature model is dressed as the client's tables show it:\n" VELLUM_DRESSING_USAGE;
 
 std::string Plural(unsigned count, const char* one, const char* many)
 {
@@ -46,7 +48,7 @@ std::string Plural(unsigned count, const char* one, const char* many)
 }
 
 int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
-              const std::string& out, const Cli::CArgs& parsed)
+              const std::string& out, const Cli::CArgs& parsed, Cli::CModelDressing& dressing)
 {
     std::wstring outPath;
     if (!Cli::WideFromUTF8(out, outPath))
@@ -57,6 +59,12 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
         return failed;
     if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
         return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
+    dressing.UseClient(dataDir, archive, folder, parsed);
+    std::vector<std::string> notes;
+    const std::string undressed = dressing.Dress(exporter, model, notes);
+    if (!undressed.empty())
+        return Cli::Fail(undressed);
+    Cli::PrintNotes(notes);
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
         return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
@@ -65,12 +73,14 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
 }
 
 int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
-              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed)
+              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed,
+              Cli::CModelDressing& dressing)
 {
     CVellumObject archive;
     CModelObject exporter;
     if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
         return failed;
+    dressing.UseClient(dataDir, archivePath, archive, parsed);
 
     unsigned animations = 0, inAnimFiles = 0, texturesMissing = 0;
     Cli::EntryBatch_t batch;
@@ -84,6 +94,11 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
             return std::string("the name is not UTF-8");
         if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(exporter, entry, notes);
+        if (!undressed.empty())
+            return undressed;
+        Cli::PrintNotes(notes);
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                        : exporter.LastExport().error;
@@ -102,13 +117,16 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--format"}));
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format"})));
     if (parsed.Help())
         return Cli::Help(M2XCommand);
     if (!parsed.Ok())
         return Cli::UsageError(M2XCommand, parsed.Error());
     const auto& positional = parsed.Positionals();
     const std::vector<std::string> formats = parsed.Values("--format");
+    Cli::CModelDressing dressing;
+    if (const int failed = dressing.Parse(parsed, parsed.Flag("--all"), M2XCommand))
+        return failed;
 
     if (parsed.Flag("--all")) {
         if (positional.size() < 3 || positional.size() > 4 || formats.size() > 1)
@@ -119,13 +137,14 @@ int Run(const std::vector<std::string>& args)
         if (!CModelObject::IsExportFormat(Figurant::Widen("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
-                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed);
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed,
+                         dressing);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);
     if (!CModelObject::IsExportFormat(Figurant::Widen(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
-    return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed);
+    return ExportOne(positional[0], positional[1], positional[2], positional[3], parsed, dressing);
 }
 
 } // namespace

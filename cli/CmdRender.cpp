@@ -3,6 +3,7 @@
 
 #include "BLP2PNGObject.h"
 #include "EntryBatch.h"
+#include "ModelDressing.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
@@ -41,7 +42,8 @@ const char* const Usage =
     "texture come from the last archive in load order that holds them, and\n"
     "DATA_DIR is not searched. --listfile FILE adds names for --all.\n"
     "No window or display is needed: where the machine has no GPU, Mesa's\n"
-    "software rasteriser draws.\n";
+    "software rasteriser draws.\n"
+    "A creature model is dressed as the client's tables show it:\n" VELLUM_DRESSING_USAGE;
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -89,7 +91,7 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--size", "--yaw", "--pitch"})));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -99,6 +101,9 @@ int Run(const std::vector<std::string>& args)
     if (all ? (positional.size() < 3 || positional.size() > 4) : positional.size() != 4)
         return Cli::UsageError(RenderCommand);
 
+    Cli::CModelDressing dressing;
+    if (const int failed = dressing.Parse(parsed, all, RenderCommand))
+        return failed;
     CThumbnailRenderer::View_t view;
     const auto sizes = parsed.Values("--size"), yaws = parsed.Values("--yaw"), pitches = parsed.Values("--pitch");
     if (sizes.size() > 1 || yaws.size() > 1 || pitches.size() > 1)
@@ -116,6 +121,7 @@ int Run(const std::vector<std::string>& args)
     CVellumObject archive;
     if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, all, parsed, archive))
         return failed;
+    dressing.UseClient(dataDir, archivePath, archive, parsed);
     CThumbnailRenderer thumbnails;
     std::string error;
     if (!thumbnails.Start(error))
@@ -125,6 +131,11 @@ int Run(const std::vector<std::string>& args)
         const std::string& model = positional[2];
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(model)) != 0)
             return Cli::Fail("cannot load model " + model + " and its skin from " + archivePath);
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(models, model, notes);
+        if (!undressed.empty())
+            return Cli::Fail(undressed);
+        Cli::PrintNotes(notes);
         unsigned texturesMissing = 0;
         const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
         return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
@@ -139,6 +150,11 @@ int Run(const std::vector<std::string>& args)
     batch.make = [&](const std::string& entry, const std::string& path) {
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return std::string("the model or its skin cannot be loaded");
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(models, entry, notes);
+        if (!undressed.empty())
+            return undressed;
+        Cli::PrintNotes(notes);
         return Draw(models, thumbnails, path, view, texturesMissing);
     };
     batch.details = [&] {

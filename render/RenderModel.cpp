@@ -90,7 +90,8 @@ int CRenderModel::ImageFor(const Geometry::Model_t& model, uint16_t texture, con
     const Geometry::Texture_t& source = model.textures[texture];
     int& image = imageOfTexture[texture];
     image = -1;
-    if (source.type != 0 || source.name.empty())
+    // A texture the game fills in has a name only when a display dressed it.
+    if (source.name.empty())
         return image;
     std::vector<unsigned char> bytes;
     CBLP2PNGObject::Image_t decoded;

@@ -61,8 +61,9 @@ public:
 
     // Takes the model's sub-meshes in skin order (those without a triangle
     // are left out) and decodes each texture they use once. A texture the
-    // game fills in (skins, hair...), one without a name, one that cannot be
-    // fetched or decoded leaves its sub-meshes plain.
+    // game fills in (skins, hair...) without a name, one that cannot be
+    // fetched or decoded leaves its sub-meshes plain; one the game fills in
+    // is drawn when a display named it (CModelObject::SetTypedTextures).
     void Build(const Geometry::Model_t& model, const FetchTexture_t& fetch);
     // The same for what the model library loaded, its textures read from
     // the archives as its exports read them.
