@@ -4,6 +4,7 @@
 #include "BLP2PNGObject.h"
 #include "EntryBatch.h"
 #include "ModelDressing.h"
+#include "RenderMotion.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
@@ -12,12 +13,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 const char* const Usage =
     "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "       vellum render DATA_DIR ARCHIVE MODEL OUTDIR --turntable N [...]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
@@ -30,6 +33,14 @@ const char* const Usage =
     "  --size WxH   the picture's size in pixels (default 512x512)\n"
     "  --yaw DEG    turns the camera about the model's Z axis (default 0)\n"
     "  --pitch DEG  raises the camera, -90 to 90 (90 looks straight down)\n"
+    "  --anim NAME|ID  draws the model as that animation moves it (its name,\n"
+    "               \"Walk\" or \"Stand 2\", or its number in the model's list;\n"
+    "               skinned as the game does, up to four bones a vertex)\n"
+    "  --time SECONDS  the moment of the animation (default 0), looped over its\n"
+    "               length; global sequences run on the same clock\n"
+    "  --turntable N  N pictures around the model, each turned 360/N degrees\n"
+    "               further from --yaw, into OUTDIR/NAME_000.png ... (NAME: the\n"
+    "               model's file name without its suffix)\n"
     "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
     "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
     "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
@@ -73,11 +84,14 @@ bool ParseAngle(const std::string& text, float& degrees)
 
 // Draws the loaded model into a PNG file; "" when it worked, else why not.
 std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std::string& out,
-                 const CThumbnailRenderer::View_t& view, unsigned& texturesMissing)
+                 CThumbnailRenderer::View_t view, unsigned& texturesMissing, const Cli::CRenderMotion& motion)
 {
     CRenderModel prepared;
     prepared.Build(models);
     texturesMissing += prepared.TexturesMissing();
+    const std::string unposed = motion.Pose(prepared, view.bones);
+    if (!unposed.empty())
+        return unposed;
     CBLP2PNGObject::Image_t picture;
     std::string error;
     if (!thumbnails.Render(prepared, view, picture.rgba, error))
@@ -89,9 +103,29 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
     return written == 0 ? std::string() : CBLP2PNGObject::ResultText(written);
 }
 
+// The pictures of a turntable into folder (made when missing).
+int DrawTurntable(CModelObject& models, CThumbnailRenderer& thumbnails, const std::string& model,
+                  const std::string& folder, CThumbnailRenderer::View_t view, const Cli::CRenderMotion& motion)
+{
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (!std::filesystem::is_directory(folder, code))
+        return Cli::Fail("cannot make folder " + folder);
+    const float first = view.yaw;
+    unsigned texturesMissing = 0;
+    for (int i = 0; i < motion.Turntable(); ++i) {
+        view.yaw = first + 360.0f * static_cast<float>(i) / static_cast<float>(motion.Turntable());
+        const std::string out = Cli::CRenderMotion::TurntablePath(folder, model, i);
+        const std::string why = Draw(models, thumbnails, out, view, texturesMissing, motion);
+        if (!why.empty())
+            return Cli::Fail("cannot render " + out + ": " + why);
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--size", "--yaw", "--pitch"})));
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions(Cli::CRenderMotion::WithOptions({"--size", "--yaw", "--pitch"}))));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -103,6 +137,9 @@ int Run(const std::vector<std::string>& args)
 
     Cli::CModelDressing dressing;
     if (const int failed = dressing.Parse(parsed, all, RenderCommand))
+        return failed;
+    Cli::CRenderMotion motion;
+    if (const int failed = motion.Parse(parsed, all, RenderCommand))
         return failed;
     CThumbnailRenderer::View_t view;
     const auto sizes = parsed.Values("--size"), yaws = parsed.Values("--yaw"), pitches = parsed.Values("--pitch");
@@ -137,7 +174,9 @@ int Run(const std::vector<std::string>& args)
             return Cli::Fail(undressed);
         Cli::PrintNotes(notes);
         unsigned texturesMissing = 0;
-        const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
+        if (motion.Turntable() > 0)
+            return DrawTurntable(models, thumbnails, model, positional[3], view, motion);
+        const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing, motion);
         return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
     }
 
@@ -155,7 +194,7 @@ int Run(const std::vector<std::string>& args)
         if (!undressed.empty())
             return undressed;
         Cli::PrintNotes(notes);
-        return Draw(models, thumbnails, path, view, texturesMissing);
+        return Draw(models, thumbnails, path, view, texturesMissing, motion);
     };
     batch.details = [&] {
         return std::to_string(texturesMissing) + (texturesMissing == 1 ? " texture" : " textures") + " not found";

@@ -195,8 +195,8 @@ TEST(CliDress, RenderDrawsTheChosenSkin)
     };
     const std::string dressed = draw("42", "dressed.png");
     ASSERT_FALSE(dressed.empty());
-    EXPECT_NE(dressed, draw("0", "plain.png"));
-    EXPECT_EQ(dressed, draw("42", "again.png"));
+    EXPECT_TRUE(dressed != draw("0", "plain.png"));
+    EXPECT_TRUE(dressed == draw("42", "again.png"));
 }
 
 bool HaveRealRabbit()
