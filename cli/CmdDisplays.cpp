@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "CliSupport.h"
 
+#include "ChainedEntrySource.h"
 #include "CreatureDisplays.h"
 #include "DbdLibrary.h"
 #include "VellumObject.h"
@@ -38,8 +39,6 @@ const char* const Usage =
     "A model without displays prints nothing. Missing tables, a table no\n"
     "layout fits and a model ARCHIVE does not hold are errors (exit code 1).\n";
 
-const uint32_t MaxTableSize = 256u << 20;
-
 int Run(const std::vector<std::string>& args)
 {
     Cli::CArgs parsed(args, {"--sets"}, Cli::WithArchiveOptions({"--dbd", "--build"}));
@@ -76,20 +75,18 @@ int Run(const std::vector<std::string>& args)
         return Cli::Fail("no " + model + " in " + archivePath);
     // A single archive rarely holds the tables: the client keeps them in its
     // locale archives, which the data folder's merged view reads.
-    CVellumObject client;
+    std::shared_ptr<CEntrySource> client;
     std::error_code code;
     if (!archive.IsFolder() && std::filesystem::is_directory(dataDir, code)) {
         CVellumObject::OpenOptions_t options;
         const std::vector<std::string> locales = parsed.Values("--locale");
         if (!locales.empty())
             options.locale = locales.back();
-        client.Open(dataDir, options);
+        CVellumObject folder;
+        if (folder.Open(dataDir, options) == 0)
+            client = folder.EntrySource();
     }
-    const EntryBytes_f entries = [&](const std::string& name, std::vector<unsigned char>& bytes) {
-        if (archive.ReadWhole(name, bytes, MaxTableSize) == 0)
-            return 0;
-        return client.IsOpen() ? client.ReadWhole(name, bytes, MaxTableSize) : -1;
-    };
+    CChainedEntrySource entries({archive.EntrySource(), client});
 
     std::vector<CreatureDisplays::Display_t> displays;
     std::string error;

@@ -3,6 +3,7 @@
 
 #include "EntryBatch.h"
 #include "ModelArgs.h"
+#include "ModelDressing.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
@@ -46,7 +47,8 @@ const char* const Usage =
     "When ARCHIVE is a data folder, its archives are read as one merged view\n"
     "(--locale L picks the locale folder): the model, its skin and each\n"
     "texture come from the last archive in load order that holds them, and\n"
-    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n";
+    "DATA_DIR is not searched. --listfile FILE adds names for --all.\n"
+    "A creature model is dressed as the client's tables show it:\n" VELLUM_DRESSING_USAGE;
 
 using Cli::ModelArgs::Count;
 
@@ -61,7 +63,7 @@ std::string Details(unsigned animations, unsigned inAnimFiles, unsigned tracksDr
 }
 
 int ExportOne(const std::string& dataDir, const std::string& archive, const std::string& model,
-              const std::string& out, const Cli::CArgs& parsed)
+              const std::string& out, const Cli::CArgs& parsed, Cli::CModelDressing& dressing)
 {
     std::wstring outPath;
     if (!Cli::WideFromUTF8(out, outPath))
@@ -72,6 +74,12 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
         return failed;
     if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
         return Cli::Fail(exporter.LoadError() + " (in " + archive + ")");
+    dressing.UseClient(dataDir, archive, folder, parsed);
+    std::vector<std::string> notes;
+    const std::string undressed = dressing.Dress(exporter, model, notes);
+    if (!undressed.empty())
+        return Cli::Fail(undressed);
+    Cli::PrintNotes(notes);
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
         return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
@@ -88,12 +96,14 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
 }
 
 int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
-              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed)
+              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed,
+              Cli::CModelDressing& dressing)
 {
     CVellumObject archive;
     CModelObject exporter;
     if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
         return failed;
+    dressing.UseClient(dataDir, archivePath, archive, parsed);
 
     unsigned animations = 0, inAnimFiles = 0, tracksDropped = 0, texturesMissing = 0;
     Cli::EntryBatch_t batch;
@@ -108,6 +118,11 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
             return std::string("the name is not UTF-8");
         if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return exporter.LoadError();
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(exporter, entry, notes);
+        if (!undressed.empty())
+            return undressed;
+        Cli::PrintNotes(notes);
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                        : exporter.LastExport().error;
@@ -123,13 +138,17 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all", "--quiet"}, Cli::WithArchiveOptions({"--format"}));
+    Cli::CArgs parsed(args, {"--all", "--quiet"},
+                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format"})));
     if (parsed.Help())
         return Cli::Help(M2XCommand);
     if (!parsed.Ok())
         return Cli::UsageError(M2XCommand, parsed.Error());
     const auto& positional = parsed.Positionals();
     const std::vector<std::string> formats = parsed.Values("--format");
+    Cli::CModelDressing dressing;
+    if (const int failed = dressing.Parse(parsed, parsed.Flag("--all"), M2XCommand))
+        return failed;
 
     if (parsed.Flag("--all")) {
         if (positional.size() < 3 || positional.size() > 4 || formats.size() > 1)
@@ -140,13 +159,15 @@ int Run(const std::vector<std::string>& args)
         if (!CModelObject::IsExportFormat(Figurant::Widen("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
-                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed);
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed,
+                         dressing);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);
     if (!CModelObject::IsExportFormat(Figurant::Widen(positional[3])))
         return Cli::UsageError(M2XCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
-    return ExportOne(positional[0], positional[1], Cli::ModelArgs::EntryName(positional[2]), positional[3], parsed);
+    return ExportOne(positional[0], positional[1], Cli::ModelArgs::EntryName(positional[2]), positional[3], parsed,
+                     dressing);
 }
 
 } // namespace

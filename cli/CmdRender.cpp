@@ -4,6 +4,8 @@
 #include "BLP2PNGObject.h"
 #include "EntryBatch.h"
 #include "ModelArgs.h"
+#include "ModelDressing.h"
+#include "RenderMotion.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
@@ -14,12 +16,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 const char* const Usage =
     "usage: vellum render DATA_DIR ARCHIVE MODEL|BUILDING|TILE OUT.png [--size WxH] [--yaw DEG] [--pitch DEG] [--quiet]\n"
+    "       vellum render DATA_DIR ARCHIVE MODEL OUTDIR --turntable N [...]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
@@ -32,9 +36,17 @@ const char* const Usage =
     "  --size WxH   the picture's size in pixels (default 512x512)\n"
     "  --yaw DEG    turns the camera about the model's Z axis (default 0)\n"
     "  --pitch DEG  raises the camera, -90 to 90 (90 looks straight down)\n"
+    "  --anim NAME|ID  draws the model as that animation moves it (its name,\n"
+    "               \"Walk\" or \"Stand 2\", or its number in the model's list;\n"
+    "               skinned as the game does, up to four bones a vertex)\n"
+    "  --time SECONDS  the moment of the animation (default 0), looped over its\n"
+    "               length; global sequences run on the same clock\n"
+    "  --turntable N  N pictures around the model, each turned 360/N degrees\n"
+    "               further from --yaw, into OUTDIR/NAME_000.png ... (NAME: the\n"
+    "               model's file name without its suffix)\n"
     "A line on stderr sums up the picture (textures not found); --quiet\n"
     "leaves it out.\n"
-    "With --all, every listed model (\".m2\") matching MASK (default \"*.m2\") is drawn\n"
+    "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
     "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
     "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
     "goes on.\n"
@@ -49,7 +61,8 @@ const char* const Usage =
     "software rasteriser draws.\n"
     "A building (.wmo, with its doodad set 0) or a terrain tile (.adt, with its\n"
     "placed models and buildings) is drawn the same way, its files read from\n"
-    "ARCHIVE; terrain is drawn in a plain colour.\n";
+    "ARCHIVE; terrain is drawn in a plain colour.\n"
+    "A creature model is dressed as the client's tables show it:\n" VELLUM_DRESSING_USAGE;
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -79,11 +92,14 @@ bool ParseAngle(const std::string& text, float& degrees)
 
 // Draws the loaded model into a PNG file; "" when it worked, else why not.
 std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std::string& out,
-                 const CThumbnailRenderer::View_t& view, unsigned& texturesMissing)
+                 CThumbnailRenderer::View_t view, unsigned& texturesMissing, const Cli::CRenderMotion& motion)
 {
     CRenderModel prepared;
     prepared.Build(models);
     texturesMissing += prepared.TexturesMissing();
+    const std::string unposed = motion.Pose(prepared, view.bones);
+    if (!unposed.empty())
+        return unposed;
     CBLP2PNGObject::Image_t picture;
     std::string error;
     if (!thumbnails.Render(prepared, view, picture.rgba, error))
@@ -95,9 +111,31 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
     return written == 0 ? std::string() : CBLP2PNGObject::ResultText(written);
 }
 
+// The pictures of a turntable into folder (made when missing).
+int DrawTurntable(CModelObject& models, CThumbnailRenderer& thumbnails, const std::string& model,
+                  const std::string& folder, CThumbnailRenderer::View_t view, const Cli::CRenderMotion& motion)
+{
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (!std::filesystem::is_directory(folder, code))
+        return Cli::Fail("cannot make folder " + folder);
+    const float first = view.yaw;
+    unsigned texturesMissing = 0;
+    for (int i = 0; i < motion.Turntable(); ++i) {
+        view.yaw = first + 360.0f * static_cast<float>(i) / static_cast<float>(motion.Turntable());
+        const std::string out = Cli::CRenderMotion::TurntablePath(folder, model, i);
+        const std::string why = Draw(models, thumbnails, out, view, texturesMissing, motion);
+        if (!why.empty())
+            return Cli::Fail("cannot render " + out + ": " + why);
+    }
+    return 0;
+}
+
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all", "--quiet"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
+    Cli::CArgs parsed(args, {"--all", "--quiet"},
+                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions(
+                          Cli::CRenderMotion::WithOptions({"--size", "--yaw", "--pitch"}))));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -107,6 +145,12 @@ int Run(const std::vector<std::string>& args)
     if (all ? (positional.size() < 3 || positional.size() > 4) : positional.size() != 4)
         return Cli::UsageError(RenderCommand);
 
+    Cli::CModelDressing dressing;
+    if (const int failed = dressing.Parse(parsed, all, RenderCommand))
+        return failed;
+    Cli::CRenderMotion motion;
+    if (const int failed = motion.Parse(parsed, all, RenderCommand))
+        return failed;
     CThumbnailRenderer::View_t view;
     const auto sizes = parsed.Values("--size"), yaws = parsed.Values("--yaw"), pitches = parsed.Values("--pitch");
     if (sizes.size() > 1 || yaws.size() > 1 || pitches.size() > 1)
@@ -126,6 +170,7 @@ int Run(const std::vector<std::string>& args)
     CVellumObject archive;
     if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, all, parsed, archive))
         return failed;
+    dressing.UseClient(dataDir, archivePath, archive, parsed);
     CThumbnailRenderer thumbnails;
     std::string error;
     if (!thumbnails.Start(error))
@@ -135,8 +180,15 @@ int Run(const std::vector<std::string>& args)
         const std::string model = Cli::ModelArgs::EntryName(positional[2]);
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(model)) != 0)
             return Cli::Fail(models.LoadError() + " (in " + archivePath + ")");
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(models, model, notes);
+        if (!undressed.empty())
+            return Cli::Fail(undressed);
+        Cli::PrintNotes(notes);
         unsigned texturesMissing = 0;
-        const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing);
+        if (motion.Turntable() > 0)
+            return DrawTurntable(models, thumbnails, model, positional[3], view, motion);
+        const std::string why = Draw(models, thumbnails, positional[3], view, texturesMissing, motion);
         if (!why.empty())
             return Cli::Fail("cannot render " + positional[3] + ": " + why);
         if (!parsed.Flag("--quiet"))
@@ -155,7 +207,12 @@ int Run(const std::vector<std::string>& args)
     batch.make = [&](const std::string& entry, const std::string& path) {
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return models.LoadError();
-        return Draw(models, thumbnails, path, view, texturesMissing);
+        std::vector<std::string> notes;
+        const std::string undressed = dressing.Dress(models, entry, notes);
+        if (!undressed.empty())
+            return undressed;
+        Cli::PrintNotes(notes);
+        return Draw(models, thumbnails, path, view, texturesMissing, motion);
     };
     batch.details = [&] { return Cli::ModelArgs::Count(texturesMissing, "texture", "textures") + " not found"; };
     return Cli::RunEntryBatch(archive, positional[2],

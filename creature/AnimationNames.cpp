@@ -16,7 +16,7 @@ void CAnimationNames::UseStandard(const DBD::Build_t& build)
     source = !build.IsSet() || StandardAnimationNames::Builds().Contains(build) ? AN_STANDARD : AN_NONE;
 }
 
-int CAnimationNames::Load(const EntryBytes_f& entries, const LayoutSettings_t& settings, std::string& error)
+int CAnimationNames::Load(CEntrySource& entries, const LayoutSettings_t& settings, std::string& error)
 {
     UseStandard(settings.build);
     CClientTable data;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EntryBytes.h"
+#include "EntrySource.h"
 #include "LayoutSettings.h"
 
 // The names of a model's animations: each sequence's animation id named from
@@ -31,7 +31,7 @@ public:
     // those of the build the program knows, or none for another build); -1
     // with error when the table is there but cannot be read or laid out (the
     // standard names serve then too).
-    int Load(const EntryBytes_f& entries, const LayoutSettings_t& settings, std::string& error);
+    int Load(CEntrySource& entries, const LayoutSettings_t& settings, std::string& error);
 
     Source From() const { return source; }
     // The name of an animation id: "Stand", or "Anim<id>" for one without a name.

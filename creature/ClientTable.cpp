@@ -9,6 +9,8 @@
 namespace {
 
 const int64_t HeaderSize = 20;
+// Far above the largest table a client holds.
+const uint64_t MaxTableSize = 256u << 20;
 
 int64_t Int32At(const std::vector<unsigned char>& bytes, size_t at)
 {
@@ -31,15 +33,19 @@ std::string ShapeText(int64_t fields, int64_t bytes)
 
 } // namespace
 
-int CClientTable::Load(const EntryBytes_f& entries, const std::string& entryName, const LayoutSettings_t& settings,
+int CClientTable::Load(CEntrySource& entries, const std::string& entryName, const LayoutSettings_t& settings,
                        std::string& error)
 {
-    std::vector<unsigned char> read;
-    if (!entries || entries(entryName, read) != 0) {
+    if (!entries.Exists(entryName)) {
         error = "no " + entryName;
         return CT_MISSING;
     }
-    return Parse(std::move(read), entryName, settings, error);
+    TResult<CEntrySource::Bytes_t> read = entries.ReadAtMost(entryName, MaxTableSize);
+    if (!read) {
+        error = read.Error();
+        return CT_BROKEN;
+    }
+    return Parse(std::move(read.Value()), entryName, settings, error);
 }
 
 int CClientTable::Parse(std::vector<unsigned char> data, const std::string& entryName,

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "EntryBytes.h"
+#include "EntrySource.h"
 #include "LayoutSettings.h"
 #include "RecordLayout.h"
 
@@ -17,7 +17,7 @@ public:
     // Reads entryName ("DBFilesClient\\CreatureDisplayInfo.dbc") through entries
     // and lays it out as settings say. CT_MISSING when there is no such entry;
     // CT_BROKEN with error when the file is no DBC table or no layout fits it.
-    int Load(const EntryBytes_f& entries, const std::string& entryName, const LayoutSettings_t& settings,
+    int Load(CEntrySource& entries, const std::string& entryName, const LayoutSettings_t& settings,
              std::string& error);
     // The same over bytes already read.
     int Parse(std::vector<unsigned char> bytes, const std::string& entryName, const LayoutSettings_t& settings,

@@ -48,7 +48,7 @@ std::string SkinPath(const std::string& modelName, const std::string& skin)
     return (slash == std::string::npos ? std::string() : modelName.substr(0, slash + 1)) + skin + ".blp";
 }
 
-int Find(const EntryBytes_f& entries, const std::string& modelName, const LayoutSettings_t& settings,
+int Find(CEntrySource& entries, const std::string& modelName, const LayoutSettings_t& settings,
          std::vector<Display_t>& displays, std::string& error)
 {
     displays.clear();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EntryBytes.h"
+#include "EntrySource.h"
 #include "LayoutSettings.h"
 
 // A model's displays as the client's tables give them: the CreatureModelData
@@ -34,7 +34,7 @@ enum Result { CD_OK = 0, CD_BROKEN = -1, CD_NO_TABLES = -2 };
 // table) when the client has no such tables: the model is then shown as it
 // is. CD_BROKEN when a table cannot be read or laid out (error says why).
 // modelName is the model's archive name ("Creature\\Rabbit\\Rabbit.m2").
-int Find(const EntryBytes_f& entries, const std::string& modelName, const LayoutSettings_t& settings,
+int Find(CEntrySource& entries, const std::string& modelName, const LayoutSettings_t& settings,
          std::vector<Display_t>& displays, std::string& error);
 
 // One entry per distinct set of skins, in the order of their first display.

@@ -6,6 +6,7 @@
 #include "AnimationNames.h"
 #include "CreatureDisplays.h"
 #include "CreatureFixtures.h"
+#include "MemoryEntrySource.h"
 #include "Require.h"
 
 #include <map>
@@ -36,13 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         files[slots[data[0] & 3]] = input;
     LayoutSettings_t settings;
     settings.build.Parse(Builds[(data[0] >> 2) & 3]);
-    const EntryBytes_f entries = [&](const std::string& name, std::vector<unsigned char>& bytes) {
-        const auto found = files.find(name);
-        if (found == files.end())
-            return -1;
-        bytes.assign(found->second.begin(), found->second.end());
-        return 0;
-    };
+    CMemoryEntrySource entries;
+    for (const auto& [name, bytes] : files)
+        entries.Add(name, bytes);
 
     std::vector<CreatureDisplays::Display_t> displays;
     std::string error;

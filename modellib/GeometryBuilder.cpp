@@ -115,7 +115,8 @@ void CGeometryBuilder::Build(const CM2Object& model, const CSkinObject& skin, Ge
 
     for (const M2::Animation_t& animation : model.Animations()) {
         geometry.sequences.push_back({animation.animationId, animation.subAnimationId, animation.length,
-                                      animation.flags, (animation.flags & M2::SequenceKeysInModel) != 0});
+                                      animation.flags, (animation.flags & M2::SequenceKeysInModel) != 0,
+                                      std::string()});
     }
     for (const auto& length : model.GlobalSequences())
         geometry.globalSequences.push_back(length.value);

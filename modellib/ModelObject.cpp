@@ -42,6 +42,8 @@ int ConvertTexture(CEntrySource& source, const std::string& name, Out& out)
 struct CModelObject::Loaded_t {
     CM2Object m2;
     CSkinObject skin;
+    std::vector<std::string> typedTextures;   // SetTypedTextures
+    std::vector<std::string> sequenceNames;   // SetSequenceNames
 };
 
 CModelObject::CModelObject() : loaded(std::make_unique<Loaded_t>()) {}
@@ -137,6 +139,8 @@ int CModelObject::LoadModel(const std::wstring& archive, const std::wstring& mod
         loadError.clear();
         archivePath = archive;
         modelName = model;
+        loaded->typedTextures.clear();
+        loaded->sequenceNames.clear();
         std::wstring skinName;
         if (!ModelNames::SkinName(modelName, skinName)) {
             loadError = "cannot load model " + Narrow(model) + ": the name has no \".\" to name its skin by";
@@ -219,6 +223,8 @@ int CModelObject::LoadModelFile(const std::wstring& path)
         }
         archivePath.clear();
         modelName = path;
+        loaded->typedTextures.clear();
+        loaded->sequenceNames.clear();
         CMemoryReader m2Reader(std::move(m2));
         if (loaded->m2.Read(m2Reader) != 0)
             return -1;
@@ -258,7 +264,7 @@ int CModelObject::ToXFile(const std::wstring& xPath)
         }
         const std::string folder = ModelNames::Folder(path);
         Geometry::Model_t geometry;
-        CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
+        BuildGeometry(geometry);
         const bool anyTriangle = std::any_of(geometry.subMeshes.begin(), geometry.subMeshes.end(),
                                              [](const Geometry::SubMesh_t& sub) { return !sub.triangles.empty(); });
         if (!anyTriangle) {
@@ -303,7 +309,7 @@ int CModelObject::ToFile(const std::wstring& path)
         if (kind == ExportFormat::Kind::X)
             return ToXFile(path);
         Geometry::Model_t geometry;
-        CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
+        BuildGeometry(geometry);
         const auto fetch = [this](const std::string& texture, const std::string& pngPath) {
             return ExtractTexture(texture, pngPath) == 0;
         };
@@ -338,7 +344,29 @@ bool CModelObject::IsExportFormat(const std::wstring& path)
 
 void CModelObject::LoadedGeometry(Geometry::Model_t& geometry) const
 {
+    BuildGeometry(geometry);
+}
+
+void CModelObject::SetTypedTextures(const std::vector<std::string>& names)
+{
+    loaded->typedTextures = names;
+}
+
+void CModelObject::SetSequenceNames(const std::vector<std::string>& names)
+{
+    loaded->sequenceNames = names;
+}
+
+void CModelObject::BuildGeometry(Geometry::Model_t& geometry) const
+{
     CGeometryBuilder::Build(loaded->m2, loaded->skin, geometry);
+    for (Geometry::Texture_t& texture : geometry.textures) {
+        if (texture.type >= FirstTypedTexture && texture.type - FirstTypedTexture < loaded->typedTextures.size() &&
+            !loaded->typedTextures[texture.type - FirstTypedTexture].empty())
+            texture.name = loaded->typedTextures[texture.type - FirstTypedTexture];
+    }
+    for (size_t s = 0; s < geometry.sequences.size() && s < loaded->sequenceNames.size(); ++s)
+        geometry.sequences[s].name = loaded->sequenceNames[s];
 }
 
 int CModelObject::ExtractTexture(const std::string& blpName, const std::string& pngPath)

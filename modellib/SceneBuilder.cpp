@@ -323,8 +323,10 @@ private:
                 continue;
             }
             Scene::Animation_t animation;
-            animation.name = names.Take("Sequence" + std::to_string(sequence.id) + "_" +
-                                        std::to_string(sequence.variation));
+            animation.name = sequence.name.empty()
+                                 ? names.Take("Sequence" + std::to_string(sequence.id) + "_" +
+                                              std::to_string(sequence.variation))
+                                 : names.Take(ModelNames::ValidUTF8(sequence.name));
             animation.length = static_cast<float>(sequence.length) / 1000.0f;
             for (size_t b = 0; b < scene.joints.size(); ++b) {
                 const Geometry::Bone_t& bone = model.bones[b];

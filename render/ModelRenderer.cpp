@@ -12,20 +12,44 @@
 
 namespace {
 
-enum : GLuint { PositionAttribute = 0, NormalAttribute = 1, TexCoordAttribute = 2 };
+enum : GLuint {
+    PositionAttribute = 0,
+    NormalAttribute = 1,
+    TexCoordAttribute = 2,
+    BoneIndexAttribute = 3,
+    BoneWeightAttribute = 4
+};
 
 const char* const SurfaceVertexShader = R"(#version 330 core
 in vec3 position;
 in vec3 normal;
 in vec2 texCoord;
+in uvec4 boneIndex;
+in vec4 boneWeight;
 uniform mat4 viewProjection;
 uniform mat3 normalMatrix;
+uniform bool skinned;
+uniform samplerBuffer bones;   // four texels (columns) a bone
 out vec3 viewNormal;
 out vec2 uv;
+mat4 Bone(uint index)
+{
+    int at = int(index) * 4;
+    return mat4(texelFetch(bones, at), texelFetch(bones, at + 1), texelFetch(bones, at + 2), texelFetch(bones, at + 3));
+}
 void main()
 {
-    gl_Position = viewProjection * vec4(position, 1.0);
-    viewNormal = normalMatrix * normal;
+    vec4 place = vec4(position, 1.0);
+    vec3 facing = normal;
+    float total = boneWeight.x + boneWeight.y + boneWeight.z + boneWeight.w;
+    if (skinned && total > 0.0) {
+        mat4 move = (boneWeight.x * Bone(boneIndex.x) + boneWeight.y * Bone(boneIndex.y) +
+                     boneWeight.z * Bone(boneIndex.z) + boneWeight.w * Bone(boneIndex.w)) / total;
+        place = move * place;
+        facing = mat3(move) * facing;
+    }
+    gl_Position = viewProjection * place;
+    viewNormal = normalMatrix * facing;
     uv = texCoord;
 }
 )";
@@ -126,6 +150,11 @@ struct CModelRenderer::Gl_t {
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint skinBuffer = 0;          // bone indices and weights by vertex
+    GLuint boneBuffer = 0;          // the pose's matrices, read through boneTexture
+    GLuint boneTexture = 0;
+    size_t boneCount = 0;           // bones the model has
+    bool posed = false;             // SetBones gave this model's matrices
     std::vector<GLuint> textures;   // by image
     GLuint gridArray = 0;
     GLuint gridBuffer = 0;
@@ -134,7 +163,7 @@ struct CModelRenderer::Gl_t {
 
     // Uniform locations of the surface program.
     GLint viewProjection = -1, normalMatrix = -1, picture = -1, textured = -1, plainColour = -1, lit = -1,
-          lightDirection = -1, ambient = -1, diffuse = -1, alphaCut = -1, keepAlpha = -1;
+          lightDirection = -1, ambient = -1, diffuse = -1, alphaCut = -1, keepAlpha = -1, skinned = -1, bones = -1;
     GLint lineViewProjection = -1, lineColour = -1;
 };
 
@@ -150,7 +179,11 @@ bool CModelRenderer::Init(std::string& error)
         return false;
     }
     if (!surface.Build(SurfaceVertexShader, SurfaceFragmentShader,
-                       {{PositionAttribute, "position"}, {NormalAttribute, "normal"}, {TexCoordAttribute, "texCoord"}},
+                       {{PositionAttribute, "position"},
+                        {NormalAttribute, "normal"},
+                        {TexCoordAttribute, "texCoord"},
+                        {BoneIndexAttribute, "boneIndex"},
+                        {BoneWeightAttribute, "boneWeight"}},
                        error))
         return false;
     if (!lines.Build(LineVertexShader, LineFragmentShader, {{PositionAttribute, "position"}}, error)) {
@@ -169,6 +202,8 @@ bool CModelRenderer::Init(std::string& error)
     gl->diffuse = glGetUniformLocation(program, "diffuse");
     gl->alphaCut = glGetUniformLocation(program, "alphaCut");
     gl->keepAlpha = glGetUniformLocation(program, "keepAlpha");
+    gl->skinned = glGetUniformLocation(program, "skinned");
+    gl->bones = glGetUniformLocation(program, "bones");
     gl->lineViewProjection = lines.Uniform("viewProjection");
     gl->lineColour = lines.Uniform("lineColour");
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &gl->maxTextureSize);
@@ -187,14 +222,19 @@ void CModelRenderer::ClearModel()
     if (!gl->textures.empty())
         glDeleteTextures(static_cast<GLsizei>(gl->textures.size()), gl->textures.data());
     gl->textures.clear();
-    const GLuint buffers[] = {gl->vertexBuffer, gl->indexBuffer, gl->gridBuffer};
+    if (gl->boneTexture != 0)
+        glDeleteTextures(1, &gl->boneTexture);
+    gl->boneTexture = 0;
+    const GLuint buffers[] = {gl->vertexBuffer, gl->indexBuffer, gl->gridBuffer, gl->skinBuffer, gl->boneBuffer};
     for (GLuint buffer : buffers)
         if (buffer != 0)
             glDeleteBuffers(1, &buffer);
     for (GLuint array : {gl->vertexArray, gl->gridArray})
         if (array != 0)
             glDeleteVertexArrays(1, &array);
-    gl->vertexBuffer = gl->indexBuffer = gl->gridBuffer = 0;
+    gl->vertexBuffer = gl->indexBuffer = gl->gridBuffer = gl->skinBuffer = gl->boneBuffer = 0;
+    gl->boneCount = 0;
+    gl->posed = false;
     gl->vertexArray = gl->gridArray = 0;
     gl->gridVertices = 0;
     batches.clear();
@@ -229,6 +269,29 @@ void CModelRenderer::SetModel(const CRenderModel& model)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.Indices().size() * sizeof(uint32_t)),
                  model.Indices().data(), GL_STATIC_DRAW);
+    // Bone indices and weights beside the vertices; the matrices follow in SetBones.
+    if (model.Bones() > 0 && model.Skinning().size() == model.Vertices().size()) {
+        glGenBuffers(1, &gl->skinBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gl->skinBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(model.Skinning().size() * sizeof(Render::Skin_t)),
+                     model.Skinning().data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(BoneIndexAttribute);
+        glVertexAttribIPointer(BoneIndexAttribute, 4, GL_UNSIGNED_BYTE, sizeof(Render::Skin_t),
+                               reinterpret_cast<const void*>(offsetof(Render::Skin_t, bones)));
+        glEnableVertexAttribArray(BoneWeightAttribute);
+        glVertexAttribPointer(BoneWeightAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Render::Skin_t),
+                              reinterpret_cast<const void*>(offsetof(Render::Skin_t, weights)));
+        gl->boneCount = model.Bones();
+        glGenBuffers(1, &gl->boneBuffer);
+        glBindBuffer(GL_TEXTURE_BUFFER, gl->boneBuffer);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(gl->boneCount * 16 * sizeof(float)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        glGenTextures(1, &gl->boneTexture);
+        glBindTexture(GL_TEXTURE_BUFFER, gl->boneTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, gl->boneBuffer);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+        glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    }
     glBindVertexArray(0);
 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -277,6 +340,20 @@ void CModelRenderer::SetModel(const CRenderModel& model)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
+bool CModelRenderer::SetBones(const std::vector<float>& matrices)
+{
+    gl->posed = false;
+    if (gl->boneBuffer == 0 || matrices.empty())
+        return matrices.empty();
+    if (matrices.size() != gl->boneCount * 16)
+        return false;
+    glBindBuffer(GL_TEXTURE_BUFFER, gl->boneBuffer);
+    glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(matrices.size() * sizeof(float)), matrices.data());
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    gl->posed = true;
+    return true;
+}
+
 void CModelRenderer::Draw(const COrbitCamera& camera, int width, int height, const DrawOptions_t& options)
 {
     glViewport(0, 0, std::max(width, 1), std::max(height, 1));
@@ -320,6 +397,10 @@ void CModelRenderer::Draw(const COrbitCamera& camera, int width, int height, con
     glUniform3fv(gl->lightDirection, 1, glm::value_ptr(LightDirection));
     glUniform1f(gl->ambient, Ambient);
     glUniform1f(gl->diffuse, Diffuse);
+    glUniform1i(gl->skinned, gl->posed ? 1 : 0);
+    glUniform1i(gl->bones, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, gl->posed ? gl->boneTexture : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(gl->vertexArray);
     glPolygonMode(GL_FRONT_AND_BACK, options.wireframe ? GL_LINE : GL_FILL);
@@ -332,6 +413,9 @@ void CModelRenderer::Draw(const COrbitCamera& camera, int width, int height, con
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
 }
 

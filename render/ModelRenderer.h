@@ -40,6 +40,11 @@ public:
     void SetModel(const CRenderModel& model);
     void ClearModel();
     bool HasModel() const { return !batches.empty(); }
+    // Poses the model set: 16 floats a bone (CBonePose::Evaluate), skinned on
+    // the GPU with up to four weights a vertex. Empty matrices draw the rest
+    // pose; false (and the rest pose) when their count is not the model's.
+    // SetModel returns to the rest pose.
+    bool SetBones(const std::vector<float>& matrices);
 
     // Draws into the bound framebuffer, width x height pixels; only the
     // background when no model is set.

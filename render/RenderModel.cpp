@@ -20,6 +20,8 @@ bool Finite(const float* v)
 void CRenderModel::Clear()
 {
     vertices.clear();
+    skinning.clear();
+    pose.Clear();
     indices.clear();
     batches.clear();
     images.clear();
@@ -42,6 +44,18 @@ void CRenderModel::Build(const Geometry::Model_t& model, const FetchTexture_t& f
         to.normal[2] = from.normal.z;
         to.texCoord[0] = from.texCoord.x;
         to.texCoord[1] = from.texCoord.y;
+    }
+    pose.Take(model);
+    if (!model.bones.empty()) {
+        skinning.resize(model.vertices.size());
+        for (size_t i = 0; i < model.vertices.size(); ++i) {
+            const Geometry::Vertex_t& from = model.vertices[i];
+            for (int k = 0; k < 4; ++k) {
+                const bool known = from.boneIndices[k] < model.bones.size();
+                skinning[i].bones[k] = known ? from.boneIndices[k] : 0;
+                skinning[i].weights[k] = known ? from.boneWeights[k] : 0;
+            }
+        }
     }
 
     size_t total = 0;
@@ -90,7 +104,8 @@ int CRenderModel::ImageFor(const Geometry::Model_t& model, uint16_t texture, con
     const Geometry::Texture_t& source = model.textures[texture];
     int& image = imageOfTexture[texture];
     image = -1;
-    if (source.type != 0 || source.name.empty())
+    // A texture the game fills in has a name only when a display dressed it.
+    if (source.name.empty())
         return image;
     std::vector<unsigned char> bytes;
     CBLP2PNGObject::Image_t decoded;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BonePose.h"
 #include "ModelGeometry.h"
 
 class CModelObject;
@@ -28,6 +29,13 @@ struct Image_t {
     std::vector<uint8_t> rgba;
     bool repeatU = false;   // else clamped at the edges
     bool repeatV = false;
+};
+
+// How a vertex follows the bones: up to four bones, weights 0 to 255 (all
+// zero: it stays where it is).
+struct Skin_t {
+    uint8_t bones[4];
+    uint8_t weights[4];
 };
 
 // One sub-mesh as drawn.
@@ -61,8 +69,9 @@ public:
 
     // Takes the model's sub-meshes in skin order (those without a triangle
     // are left out) and decodes each texture they use once. A texture the
-    // game fills in (skins, hair...), one without a name, one that cannot be
-    // fetched or decoded leaves its sub-meshes plain.
+    // game fills in (skins, hair...) without a name, one that cannot be
+    // fetched or decoded leaves its sub-meshes plain; one the game fills in
+    // is drawn when a display named it (CModelObject::SetTypedTextures).
     void Build(const Geometry::Model_t& model, const FetchTexture_t& fetch);
     // The same for what the model library loaded, its textures read from
     // the archives as its exports read them.
@@ -71,6 +80,11 @@ public:
 
     bool Empty() const { return batches.empty(); }
     const std::vector<Render::Vertex_t>& Vertices() const { return vertices; }
+    // By vertex; a bone index the model lacks carries no weight.
+    const std::vector<Render::Skin_t>& Skinning() const { return skinning; }
+    size_t Bones() const { return pose.Bones(); }
+    // The model's bones and sequences, to pose it (SetBones of the renderer).
+    const CBonePose& Pose() const { return pose; }
     const std::vector<uint32_t>& Indices() const { return indices; }
     const std::vector<Render::Batch_t>& Batches() const { return batches; }
     const std::vector<Render::Image_t>& Images() const { return images; }
@@ -84,6 +98,8 @@ private:
     void MeasureBounds();
 
     std::vector<Render::Vertex_t> vertices;
+    std::vector<Render::Skin_t> skinning;
+    CBonePose pose;
     std::vector<uint32_t> indices;
     std::vector<Render::Batch_t> batches;
     std::vector<Render::Image_t> images;

@@ -44,6 +44,7 @@ bool CThumbnailRenderer::Render(const CRenderModel& model, const View_t& view, s
     samples = wanted;
     context.Bind();
     renderer.SetModel(model);
+    renderer.SetBones(view.bones);
     COrbitCamera camera;
     const Render::Bounds_t& bounds = model.Bounds();
     camera.Frame(glm::vec3(bounds.centre[0], bounds.centre[1], bounds.centre[2]), bounds.radius);

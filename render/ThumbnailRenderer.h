@@ -20,6 +20,8 @@ public:
         float yaw = 0.0f;     // degrees about the model's Z axis
         float pitch = 0.0f;   // degrees above the model's front
         int samples = 4;      // per pixel, for smooth edges
+        // The pose: 16 floats a bone (CBonePose::Evaluate); empty for the rest pose.
+        std::vector<float> bones;
     };
 
     CThumbnailRenderer() = default;

@@ -48,13 +48,23 @@ int Folder(const std::string& real, const std::string& dir)
 
 int Find(const std::string& real, int rounds)
 {
-    const EntryBytes_f entries = [&](const std::string& name, std::vector<unsigned char>& bytes) {
-        const std::string path = real + "/dbc/" + name.substr(name.find('\\') + 1);
-        if (!std::filesystem::is_regular_file(path))
-            return -1;
-        bytes = FileBytes(path);
-        return 0;
-    };
+    // Each lookup reads the tables from disk, as the command does.
+    class CDbcFolder : public CEntrySource {
+    public:
+        explicit CDbcFolder(std::string real) : real(std::move(real)) {}
+        TResult<Bytes_t> ReadAtMost(const std::string& name, uint64_t) override
+        {
+            if (!Exists(name))
+                return TResult<Bytes_t>::Fail("no " + name);
+            return TResult<Bytes_t>::Ok(FileBytes(Path(name)));
+        }
+        bool Exists(const std::string& name) override { return std::filesystem::is_regular_file(Path(name)); }
+        std::string Label() const override { return real; }
+
+    private:
+        std::string Path(const std::string& name) const { return real + "/dbc/" + name.substr(name.find('\\') + 1); }
+        std::string real;
+    } entries(real);
     double best = 1e9;
     size_t found = 0;
     for (int i = 0; i < rounds; ++i) {

@@ -7,6 +7,9 @@
 # Mesa's software rasteriser without a display: the median frame time
 # (FRAMES frames, best of three rounds) textured, against drawing the same
 # buffers untextured; target: ratio <= 1.5 (the texture path costs little).
+# Then the same model on 64 bones, every vertex following four of them:
+# a frame posed anew and skinned on the GPU against the rest pose drawn
+# unskinned; target: ratio <= 1.5.
 set -eu
 BUILD=${1:-build}
 FRAMES=${FRAMES:-15}
@@ -22,6 +25,8 @@ field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 frames=$("$BENCH" frames "$WORK" "$FRAMES")
 textured=$(field "$frames" textured_ms)
 plain=$(field "$frames" untextured_ms)
+skinned=$(field "$frames" skinned_ms)
+unskinned=$(field "$frames" unskinned_ms)
 renderer=$(field "$frames" renderer | tr '_' ' ')
 
 status=0
@@ -30,4 +35,9 @@ verdict=ok
 if awk "BEGIN { exit !($ratio > 1.5) }"; then verdict=MISSED; status=1; fi
 printf 'frame textured %.2f ms  untextured %.2f ms  ratio %.2f (target <= 1.50) %s  [%s]\n' \
     "$textured" "$plain" "$ratio" "$verdict" "$renderer"
+ratio=$(awk "BEGIN { print $skinned / $unskinned }")
+verdict=ok
+if awk "BEGIN { exit !($ratio > 1.5) }"; then verdict=MISSED; status=1; fi
+printf 'frame skinned %.2f ms  unskinned %.2f ms  ratio %.2f (target <= 1.50) %s  [%s]\n' \
+    "$skinned" "$unskinned" "$ratio" "$verdict" "$renderer"
 exit $status

@@ -62,6 +62,7 @@ struct Sequence_t {
     uint32_t length = 0;      // milliseconds
     uint32_t flags = 0;
     bool keysInModel = false;
+    std::string name;         // the animation's name when the caller gave one ("Walk")
 };
 
 struct Quaternion_t {

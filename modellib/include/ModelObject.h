@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,6 +96,21 @@ public:
     // a model is loaded.
     void LoadedGeometry(Geometry::Model_t& geometry) const;
 
+    // The texture types the game fills in for a creature from its display:
+    // 11, 12 and 13 ("monster skin" 1 to 3).
+    static constexpr uint32_t FirstTypedTexture = 11;
+    // Dresses the loaded model as a creature display does: names[i] is the
+    // texture (its archive name, "Creature\\Rabbit\\RabbitSkin.blp") for
+    // the textures of type FirstTypedTexture + i; an empty name leaves that
+    // type as the model stores it. Exports, LoadedGeometry and ReadTexture's
+    // callers then see these names. LoadModel and LoadModelFile undress.
+    void SetTypedTextures(const std::vector<std::string>& names);
+    // Names the loaded model's sequences, in their order ("Stand", "Stand 2",
+    // "Walk"), for the animations of the glTF, FBX and COLLADA exports; a
+    // sequence without a name keeps the one the library gives it. The .x file
+    // is not changed. Cleared by LoadModel and LoadModelFile.
+    void SetSequenceNames(const std::vector<std::string>& names);
+
     // The stored (BLP) bytes of a texture by the name the model stores,
     // looked for as the exports look for it: in the model's archive, then,
     // after Init with searchAll, in every archive Init found. 0, or -1 when
@@ -108,6 +124,8 @@ public:
     void Describe(Rows_t& header, Rows_t& skinHeader, Rows_t& textures) const;
 
 private:
+    // The loaded model's geometry, dressed by SetTypedTextures and SetSequenceNames.
+    void BuildGeometry(Geometry::Model_t& geometry) const;
     int ScanMPQPath(const std::wstring& dir);
     // "" when read, else why not.
     std::string LoadM2Object(const std::wstring& archive, const std::wstring& model);

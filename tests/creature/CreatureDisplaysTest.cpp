@@ -152,8 +152,19 @@ TEST(CreatureDisplays, WithoutTheTablesThereIsNoDisplayAndSaysWhichTableIsMissin
     EXPECT_EQ(CreatureDisplays::Find(half.Reader(), "Creature\\Hare\\Hare.m2", {}, displays, error),
               CreatureDisplays::CD_NO_TABLES);
     EXPECT_EQ(error, "no DBFilesClient\\CreatureDisplayInfo.dbc");
-    EXPECT_EQ(CreatureDisplays::Find(EntryBytes_f(), "Creature\\Hare\\Hare.m2", {}, displays, error),
-              CreatureDisplays::CD_NO_TABLES);
+
+    // A table the client holds but that cannot be read is no missing table.
+    class CUnreadable : public CEntryMap {
+    public:
+        TResult<Bytes_t> ReadAtMost(const std::string& name, uint64_t) override
+        {
+            return TResult<Bytes_t>::Fail(name + ": bad sector");
+        }
+    } unreadable;
+    unreadable.files = Client().files;
+    EXPECT_EQ(CreatureDisplays::Find(unreadable, "Creature\\Hare\\Hare.m2", {}, displays, error),
+              CreatureDisplays::CD_BROKEN);
+    EXPECT_EQ(error, "DBFilesClient\\CreatureModelData.dbc: bad sector");
 }
 
 struct BrokenTable_t {

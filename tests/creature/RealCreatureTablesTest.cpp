@@ -19,19 +19,34 @@ const std::string Dbc = std::string(VELLUM_REALDATA_DIR) + "/dbc";
 const std::string Defs = Dbc + "/defs";
 
 // The real tables as a client's DBFilesClient folder.
-EntryBytes_f RealTables()
-{
-    return [](const std::string& name, std::vector<unsigned char>& bytes) {
+class CRealTables : public CEntrySource {
+public:
+    TResult<Bytes_t> ReadAtMost(const std::string& name, uint64_t maxSize) override
+    {
+        const std::string path = Path(name);
+        if (path.empty() || std::filesystem::file_size(path) > maxSize)
+            return TResult<Bytes_t>::Fail("no " + name);
+        const std::string data = ReadFileBytes(path);
+        return TResult<Bytes_t>::Ok(Bytes_t(data.begin(), data.end()));
+    }
+    bool Exists(const std::string& name) override { return !Path(name).empty(); }
+    std::string Label() const override { return Dbc; }
+
+private:
+    static std::string Path(const std::string& name)
+    {
         const std::string prefix = "DBFilesClient\\";
         if (name.compare(0, prefix.size(), prefix) != 0)
-            return -1;
+            return std::string();
         const std::string path = Dbc + "/" + name.substr(prefix.size());
-        if (!std::filesystem::is_regular_file(path))
-            return -1;
-        const std::string data = ReadFileBytes(path);
-        bytes.assign(data.begin(), data.end());
-        return 0;
-    };
+        return std::filesystem::is_regular_file(path) ? path : std::string();
+    }
+};
+
+CEntrySource& RealTables()
+{
+    static CRealTables tables;
+    return tables;
 }
 
 #define REQUIRE_REAL_TABLES()                                                     \
