@@ -80,6 +80,10 @@ bool CModelCanvas::Prepare()
 void CModelCanvas::Render()
 {
     const wxSize size = GetClientSize() * GetContentScaleFactor();
+    if (bonesChanged) {
+        renderer.SetBones(bones);
+        bonesChanged = false;
+    }
     renderer.Draw(camera, size.GetWidth(), size.GetHeight(), options);
 }
 
@@ -94,11 +98,20 @@ void CModelCanvas::ShowModel(std::unique_ptr<CRenderModel> model)
         pending.reset(new CRenderModel);
     }
     options.hidden.clear();
+    bones.clear();
+    bonesChanged = false;
     // Handed over now when the context is there, else on the first paint.
     if (rendererReady && context && context->SetCurrent(*this)) {
         renderer.SetModel(*pending);
         pending.reset();
     }
+    Refresh(false);
+}
+
+void CModelCanvas::SetBones(std::vector<float> matrices)
+{
+    bones = std::move(matrices);
+    bonesChanged = true;
     Refresh(false);
 }
 

@@ -37,6 +37,10 @@ public:
     void SetBackground(const wxColour& colour);
     // By batch (the prepared model's sub-meshes with triangles).
     void SetHidden(const std::vector<bool>& hidden);
+    // Poses the model shown: 16 floats a bone (CBonePose::Evaluate); empty
+    // for the rest pose. ShowModel returns to the rest pose.
+    void SetBones(std::vector<float> matrices);
+    const std::vector<float>& Bones() const { return bones; }
     const CModelRenderer::DrawOptions_t& Options() const { return options; }
     // Back to the first view of the model.
     void ResetView();
@@ -73,6 +77,8 @@ private:
     bool hasModel = false;
     COrbitCamera camera;
     CModelRenderer::DrawOptions_t options;
+    std::vector<float> bones;
+    bool bonesChanged = false;   // not yet handed to the renderer
     Drag drag = Drag::None;
     wxPoint last;
 };

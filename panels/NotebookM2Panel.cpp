@@ -3,26 +3,43 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
 #include <wx/clrpicker.h>
 #include <wx/config.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/time.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 
+#include "AnimationNames.h"
+#include "ChainedEntrySource.h"
 #include "ModelCanvas.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
 #include "UserPrompt.h"
+#include "VellumObject.h"
 #include "WxText.h"
 
 using Figurant::Widen;
 
 wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
+    EVT_CHOICE(CNotebookM2Panel::ID_DISPLAY, CNotebookM2Panel::OnDisplay)
+    EVT_CHOICE(CNotebookM2Panel::ID_ANIMATION, CNotebookM2Panel::OnAnimation)
+    EVT_BUTTON(CNotebookM2Panel::ID_PLAY, CNotebookM2Panel::OnPlay)
+    EVT_CHOICE(CNotebookM2Panel::ID_SPEED, CNotebookM2Panel::OnSpeed)
+    EVT_COMMAND_SCROLL(CNotebookM2Panel::ID_TIME, CNotebookM2Panel::OnTime)
+    EVT_BUTTON(CNotebookM2Panel::ID_REST_POSE, CNotebookM2Panel::OnRestPose)
+    EVT_TIMER(CNotebookM2Panel::ID_ANIMATION_TIMER, CNotebookM2Panel::OnTimer)
     EVT_BUTTON(CNotebookM2Panel::ID_EXPORT_AS, CNotebookM2Panel::OnExportAs)
     EVT_CHECKBOX(CNotebookM2Panel::ID_WIREFRAME, CNotebookM2Panel::OnViewToggle)
     EVT_CHECKBOX(CNotebookM2Panel::ID_TEXTURES, CNotebookM2Panel::OnViewToggle)
@@ -38,9 +55,15 @@ wxColour CNotebookM2Panel::DefaultBackground()
     return wxColour(58, 62, 70);
 }
 
-CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent) : CNotebookPanel(parent, PT_M2, KindTitle("model"), 0) {}
+CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent)
+    : CNotebookPanel(parent, PT_M2, KindTitle("model"), 0), animationTimer(this, ID_ANIMATION_TIMER)
+{
+}
 
-CNotebookM2Panel::~CNotebookM2Panel() = default;
+CNotebookM2Panel::~CNotebookM2Panel()
+{
+    animationTimer.Stop();
+}
 
 int CNotebookM2Panel::CreateControls()
 {
@@ -81,6 +104,18 @@ int CNotebookM2Panel::CreateControls()
     backgroundPicker = new wxColourPickerCtrl(this, ID_BACKGROUND, background);
     subMeshLabel = new wxStaticText(this, wxID_ANY, wxT("Sub-meshes"));
     subMeshList = new wxCheckListBox(this, ID_SUB_MESHES);
+    displayLabel = new wxStaticText(this, wxID_ANY, wxT("Display"));
+    displayChoice = new wxChoice(this, ID_DISPLAY);
+    animationChoice = new wxChoice(this, ID_ANIMATION);
+    playButton = new wxButton(this, ID_PLAY, wxT("Play"));
+    speedChoice = new wxChoice(this, ID_SPEED);
+    for (const wxChar* label : {wxT("0.25x"), wxT("0.5x"), wxT("1x"), wxT("2x")})
+        speedChoice->Append(label);
+    speedChoice->SetSelection(2);
+    loopBox = new wxCheckBox(this, ID_LOOP, wxT("&Loop"));
+    loopBox->SetValue(true);
+    timeSlider = new wxSlider(this, ID_TIME, 0, 0, TimeSteps);
+    restButton = new wxButton(this, ID_REST_POSE, wxT("&Rest pose"));
     return 0;
 }
 
@@ -91,6 +126,8 @@ int CNotebookM2Panel::LayoutControls()
     // The view fills the page above the rest: the sub-mesh list on its
     // right, the view's switches in a row below it.
     auto* meshes = new wxBoxSizer(wxVERTICAL);
+    meshes->Add(displayLabel, 0, wxBOTTOM, 2);
+    meshes->Add(displayChoice, 0, wxEXPAND | wxBOTTOM, 4);
     meshes->Add(subMeshLabel, 0, wxBOTTOM, 2);
     meshes->Add(subMeshList, 1, wxEXPAND);
     subMeshList->SetMinSize(wxSize(170, 40));
@@ -106,6 +143,14 @@ int CNotebookM2Panel::LayoutControls()
     switches->Add(backgroundLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     switches->Add(backgroundPicker, 0, wxALIGN_CENTER_VERTICAL);
     top->Add(switches, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
+    auto* animation = new wxBoxSizer(wxHORIZONTAL);
+    animation->Add(animationChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    animation->Add(playButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    animation->Add(speedChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    animation->Add(loopBox, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    animation->Add(timeSlider, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    animation->Add(restButton, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(animation, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
 
     // Stretched across the strip's height; centring on top of that is
     // refused by the toolkit's sizer checks.
@@ -169,8 +214,10 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
 {
     const int found = openView ? model.UseSource(openView) : model.Init(Widen(dataDir), true);
     if (found == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
+        FindDisplays(archivePath, modelName, dataDir);
         ShowModelInfo();
         ShowModelView(true);
+        ListAnimations();
         toXButton->Enable(true);
         exportAsButton->Enable(true);
         return 0;
@@ -178,8 +225,13 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
     // A failed load can leave the new model beside the previous skin, or the
     // previous model under the new name; neither may be exported as this one.
     model = CModelObject();
+    skinSets.clear();
+    chosenSkins.clear();
+    displayChoice->Clear();
+    displayChoice->Enable(false);
     ShowModelInfo();
     ShowModelView(false);
+    ListAnimations();
     toXButton->Enable(false);
     exportAsButton->Enable(false);
     if (CUserPrompt* prompt = Prompt())
@@ -205,6 +257,75 @@ void Fill(wxListCtrl* list, const std::vector<wxString>& titles, const CModelObj
 
 } // namespace
 
+void CNotebookM2Panel::FindDisplays(const std::string& archivePath, const std::string& modelName,
+                                    const std::string& dataDir)
+{
+    loadedName = modelName;
+    std::shared_ptr<CEntrySource> tables = openView;
+    if (!tables) {
+        // A single archive rarely holds the tables: the client keeps them in
+        // its locale archives, which the data folder's merged view reads.
+        std::error_code code;
+        if (dataDir != clientFolder) {
+            clientFolder = dataDir;
+            clientView.reset();
+            CVellumObject client;
+            if (std::filesystem::is_directory(dataDir, code) && client.Open(dataDir) == 0)
+                clientView = client.EntrySource();
+        }
+        CVellumObject archive;
+        tables = std::make_shared<CChainedEntrySource>(std::vector<std::shared_ptr<CEntrySource>>{
+            archive.Open(archivePath) == 0 ? archive.EntrySource() : nullptr, clientView});
+    }
+    // Tables that are missing or cannot be read leave the model as stored.
+    std::vector<CreatureDisplays::Display_t> displays;
+    std::string error;
+    CreatureDisplays::Find(*tables, modelName, LayoutSettings_t(), displays, error);
+    skinSets = CreatureDisplays::SkinSets(displays);
+    displayChoice->Clear();
+    for (const CreatureDisplays::SkinSet_t& set : skinSets) {
+        wxString ids, skins;
+        for (uint32_t id : set.displayIds)
+            ids += (ids.empty() ? wxString() : wxString(wxT(", "))) + wxString::Format(wxT("%u"), id);
+        for (const std::string& skin : set.skins) {
+            if (!skin.empty())
+                skins += (skins.empty() ? wxString() : wxString(wxT(", "))) + WxText::ToWx(skin);
+        }
+        displayChoice->Append(ids + wxT(": ") + skins);
+    }
+    displayChoice->Append(wxT("As stored"));
+    displayChoice->SetSelection(0);
+    displayChoice->Enable(!skinSets.empty());
+
+    CAnimationNames names;
+    names.Load(*tables, LayoutSettings_t(), error);
+    Geometry::Model_t geometry;
+    model.LoadedGeometry(geometry);
+    std::vector<CAnimationNames::Sequence_t> sequences;
+    for (const Geometry::Sequence_t& sequence : geometry.sequences)
+        sequences.push_back({sequence.id, sequence.variation});
+    model.SetSequenceNames(names.Names(sequences));
+    Dress(0);
+}
+
+void CNotebookM2Panel::Dress(size_t index)
+{
+    chosenSkins.clear();
+    if (index < skinSets.size()) {
+        for (const std::string& skin : skinSets[index].skins)
+            chosenSkins.push_back(skin.empty() ? skin : CreatureDisplays::SkinPath(loadedName, skin));
+    }
+    model.SetTypedTextures(chosenSkins);
+}
+
+void CNotebookM2Panel::OnDisplay(wxCommandEvent& event)
+{
+    const int chosen = displayChoice->GetSelection();
+    Dress(chosen < 0 ? skinSets.size() : static_cast<size_t>(chosen));
+    ShowModelView(true);
+    event.Skip();
+}
+
 void CNotebookM2Panel::ShowModelInfo()
 {
     CModelObject::Rows_t header, skinHeader, textures;
@@ -219,6 +340,7 @@ void CNotebookM2Panel::ShowModelView(bool loaded)
     auto prepared = std::make_unique<CRenderModel>();
     if (loaded)
         prepared->Build(model);
+    pose = prepared->Pose();
     subMeshList->Clear();
     for (const Render::Batch_t& batch : prepared->Batches()) {
         const int row = subMeshList->Append(wxString::Format(wxT("Key %u (#%u, %u triangles)"), batch.meshKey,
@@ -227,6 +349,123 @@ void CNotebookM2Panel::ShowModelView(bool loaded)
     }
     if (canvas != nullptr)
         canvas->ShowModel(std::move(prepared));
+    ShowPose();
+}
+
+void CNotebookM2Panel::ListAnimations()
+{
+    SetPlaying(false);
+    sequence = -1;
+    seconds = globalSeconds = 0;
+    animationChoice->Clear();
+    animationChoice->Append(wxT("Rest pose"));
+    for (const Geometry::Sequence_t& each : pose.Sequences()) {
+        const wxString name = each.name.empty() ? wxString::Format(wxT("Anim%u"), unsigned(each.id)) : WxText::ToWx(each.name);
+        animationChoice->Append(each.keysInModel ? name : name + wxT(" (keys in an .anim file)"));
+    }
+    animationChoice->SetSelection(0);
+    const bool any = !pose.Sequences().empty() && pose.Bones() > 0;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{animationChoice, playButton, speedChoice, loopBox,
+                                                              timeSlider, restButton})
+        control->Enable(any);
+    ShowPose();
+}
+
+void CNotebookM2Panel::ShowPose()
+{
+    std::vector<float> bones;
+    double length = 0;
+    if (sequence >= 0 && static_cast<size_t>(sequence) < pose.Sequences().size()) {
+        pose.Evaluate(sequence, seconds, globalSeconds, bones);
+        length = pose.Sequences()[static_cast<size_t>(sequence)].length / 1000.0;
+    }
+    timeSlider->SetValue(length > 0 ? static_cast<int>(std::min(1.0, seconds / length) * TimeSteps) : 0);
+    if (canvas != nullptr)
+        canvas->SetBones(std::move(bones));
+}
+
+void CNotebookM2Panel::SetPlaying(bool on)
+{
+    playing = on && sequence >= 0;
+    playButton->SetLabel(playing ? wxT("Pause") : wxT("Play"));
+    if (playing) {
+        lastTick = wxGetLocalTimeMillis();
+        animationTimer.Start(33);
+    } else {
+        animationTimer.Stop();
+    }
+}
+
+void CNotebookM2Panel::Advance(double realSeconds)
+{
+    if (!playing || sequence < 0)
+        return;
+    const double step = std::max(0.0, realSeconds) * speed;
+    const double length = pose.Sequences()[static_cast<size_t>(sequence)].length / 1000.0;
+    seconds += step;
+    globalSeconds += step;
+    if (seconds >= length) {
+        if (loopBox->GetValue() && length > 0) {
+            seconds = std::fmod(seconds, length);
+        } else {
+            seconds = length;
+            SetPlaying(false);
+        }
+    }
+    ShowPose();
+}
+
+void CNotebookM2Panel::OnTimer(wxTimerEvent&)
+{
+    const wxLongLong now = wxGetLocalTimeMillis();
+    const double elapsed = (now - lastTick).ToDouble() / 1000.0;
+    lastTick = now;
+    Advance(std::min(elapsed, 0.25));
+}
+
+void CNotebookM2Panel::OnAnimation(wxCommandEvent& event)
+{
+    const int chosen = animationChoice->GetSelection();
+    sequence = chosen <= 0 ? -1 : chosen - 1;
+    seconds = 0;
+    if (sequence < 0)
+        SetPlaying(false);
+    ShowPose();
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnPlay(wxCommandEvent& event)
+{
+    SetPlaying(!playing);
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnSpeed(wxCommandEvent& event)
+{
+    const double speeds[] = {0.25, 0.5, 1.0, 2.0};
+    const int chosen = speedChoice->GetSelection();
+    speed = chosen >= 0 && chosen < 4 ? speeds[chosen] : 1.0;
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnTime(wxScrollEvent& event)
+{
+    if (sequence >= 0) {
+        const double length = pose.Sequences()[static_cast<size_t>(sequence)].length / 1000.0;
+        seconds = length * timeSlider->GetValue() / TimeSteps;
+        ShowPose();
+    }
+    event.Skip();
+}
+
+void CNotebookM2Panel::OnRestPose(wxCommandEvent& event)
+{
+    SetPlaying(false);
+    sequence = -1;
+    seconds = 0;
+    animationChoice->SetSelection(0);
+    ShowPose();
+    event.Skip();
 }
 
 void CNotebookM2Panel::OnViewToggle(wxCommandEvent& event)

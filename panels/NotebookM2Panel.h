@@ -2,6 +2,10 @@
 #include <string>
 #include <utility>
 
+#include <wx/timer.h>
+
+#include "BonePose.h"
+#include "CreatureDisplays.h"
 #include "MediaSinks.h"
 #include "ModelObject.h"
 #include "NotebookPanel.h"
@@ -10,9 +14,12 @@ class CModelCanvas;
 class wxButton;
 class wxCheckBox;
 class wxCheckListBox;
+class wxChoice;
 class wxColourPickerCtrl;
 class wxColourPickerEvent;
 class wxListCtrl;
+class wxScrollEvent;
+class wxSlider;
 class wxNotebook;
 class wxStaticBox;
 class wxStaticText;
@@ -22,7 +29,12 @@ class wxStaticText;
 // writes it out as a DirectX .x file ("To &X ..") or in any format the
 // library writes ("Export As..."), with its textures. Beside the view:
 // wireframe, textures and ground grid, the background colour (remembered
-// between runs) and one check box per sub-mesh to show or hide it.
+// between runs) and one check box per sub-mesh to show or hide it. A
+// creature's displays from the client's tables (one entry per distinct set
+// of skins, its display ids listed) dress the view and the exports; the
+// first is chosen on opening, and the animations carry their names. Below
+// the view the sequences by name play in it (skinned on the GPU): play and
+// pause, speed, loop, a time slider and the rest pose.
 class CNotebookM2Panel : public CNotebookPanel, public CModelSink {
 public:
     enum {
@@ -33,7 +45,17 @@ public:
         ID_GRID = 1115,
         ID_BACKGROUND = 1116,
         ID_SUB_MESHES = 1117,
+        ID_DISPLAY = 1118,
+        ID_ANIMATION = 1119,
+        ID_PLAY = 1120,
+        ID_SPEED = 1121,
+        ID_LOOP = 1122,
+        ID_TIME = 1123,
+        ID_REST_POSE = 1124,
+        ID_ANIMATION_TIMER = 1125,
     };
+    // The time slider's steps over a sequence's length.
+    static const int TimeSteps = 1000;
     // Where the view's background colour is remembered (wxConfig), and its
     // colour before the user picks one.
     static const char* const BackgroundKey;
@@ -68,6 +90,22 @@ public:
     // Null when the display offers no OpenGL for the view.
     CModelCanvas* Canvas() const { return canvas; }
     wxCheckListBox* SubMeshList() const { return subMeshList; }
+    // The model's displays: one entry per set of skins, then "As stored".
+    wxChoice* DisplayChoice() const { return displayChoice; }
+    // The textures of types 11 to 13 the chosen display gives (archive names).
+    const std::vector<std::string>& ChosenSkins() const { return chosenSkins; }
+    // "Rest pose", then the model's sequences by name.
+    wxChoice* AnimationChoice() const { return animationChoice; }
+    wxButton* PlayButton() const { return playButton; }
+    wxChoice* SpeedChoice() const { return speedChoice; }
+    wxCheckBox* LoopBox() const { return loopBox; }
+    wxSlider* TimeSlider() const { return timeSlider; }
+    bool Playing() const { return playing; }
+    // The moment shown: the sequence (-1: the rest pose) and its time.
+    int Sequence() const { return sequence; }
+    double Seconds() const { return seconds; }
+    // Moves the playing animation on by that much of real time (the timer's step).
+    void Advance(double realSeconds);
     wxCheckBox* WireframeBox() const { return wireframeBox; }
     wxCheckBox* TexturesBox() const { return texturesBox; }
     wxCheckBox* GridBox() const { return gridBox; }
@@ -84,9 +122,40 @@ private:
     void OnViewToggle(wxCommandEvent& event);
     void OnSubMeshToggle(wxCommandEvent& event);
     void OnBackground(wxColourPickerEvent& event);
+    void OnDisplay(wxCommandEvent& event);
+    void OnAnimation(wxCommandEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnSpeed(wxCommandEvent& event);
+    void OnTime(wxScrollEvent& event);
+    void OnRestPose(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    // Lists the loaded model's sequences and goes to the rest pose.
+    void ListAnimations();
+    // Hands the view the pose of the moment shown and moves the slider there.
+    void ShowPose();
+    void SetPlaying(bool on);
+    // Reads the model's displays and its animation names from the client's
+    // tables (where the model came from) and dresses it as the first.
+    void FindDisplays(const std::string& archivePath, const std::string& modelName, const std::string& dataDir);
+    // Dresses the model as the display set at index (none past the sets).
+    void Dress(size_t index);
 
     CModelObject model;
     std::shared_ptr<CEntrySource> openView;   // an open data folder's merged view
+    std::string loadedName;                   // the model's archive name
+    std::vector<CreatureDisplays::SkinSet_t> skinSets;
+    std::vector<std::string> chosenSkins;
+    // The data folder's merged view a single archive's tables come from, kept between models.
+    std::string clientFolder;
+    std::shared_ptr<CEntrySource> clientView;
+    CBonePose pose;              // the model shown, for its animations
+    int sequence = -1;
+    double seconds = 0;          // in the sequence
+    double globalSeconds = 0;    // the global sequences' clock
+    bool playing = false;
+    double speed = 1.0;
+    wxTimer animationTimer;
+    wxLongLong lastTick = 0;
 
     wxNotebook* infoBook = nullptr;
     wxPanel* texturePage = nullptr;
@@ -111,6 +180,14 @@ private:
     wxColourPickerCtrl* backgroundPicker = nullptr;
     wxStaticText* subMeshLabel = nullptr;
     wxCheckListBox* subMeshList = nullptr;
+    wxStaticText* displayLabel = nullptr;
+    wxChoice* displayChoice = nullptr;
+    wxChoice* animationChoice = nullptr;
+    wxButton* playButton = nullptr;
+    wxChoice* speedChoice = nullptr;
+    wxCheckBox* loopBox = nullptr;
+    wxSlider* timeSlider = nullptr;
+    wxButton* restButton = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
