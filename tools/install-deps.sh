@@ -17,6 +17,7 @@ packages=(
   librsvg2-bin desktop-file-utils libglib2.0-bin libxml2-utils shared-mime-info man-db dpkg-dev
   libfuse3-dev fuse3 libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
   appstream zsh
+  blender python3-numpy
   debhelper lintian
 )
 

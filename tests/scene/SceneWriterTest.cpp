@@ -99,10 +99,16 @@ TEST(SceneWriterTest, ColladaKeepsTheHierarchyAndPlacesTheSameMeshTwice)
     EXPECT_STREQ("HouseAgain", again->mName.C_Str());
     ASSERT_EQ(1u, again->mNumMeshes);
     EXPECT_EQ(house->mMeshes[0], again->mMeshes[0]);
+    // The file holds the scene turned to Z up (and says so); assimp turns it
+    // back to Y up at its root, so the instance sits where it was placed.
+    aiMatrix4x4 world = again->mTransformation;
+    for (const aiNode* node = again->mParent; node != nullptr; node = node->mParent)
+        world = node->mTransformation * world;
     aiVector3D scale, position;
     aiQuaternion rotation;
-    again->mTransformation.Decompose(scale, rotation, position);
+    world.Decompose(scale, rotation, position);
     EXPECT_NEAR(5.0f, position.x, 1e-5f);
+    EXPECT_NEAR(0.0f, position.y, 1e-5f);
     EXPECT_NEAR(-2.0f, position.z, 1e-5f);
     EXPECT_NEAR(2.0f, scale.y, 1e-5f);
 }
