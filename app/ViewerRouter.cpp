@@ -150,7 +150,7 @@ int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& loc
     }
     const std::string path = folders.CachePath(plain);
     if (session.Archive().ExtractFile(entryName, path) != 0) {
-        prompt->ShowMessage("Extract data failed.");
+        prompt->ShowMessage("Extract data failed.\n" + session.Archive().ReadError());
         return -1;
     }
     localPath = path;
@@ -170,7 +170,12 @@ int CViewerRouter::ViewTextureEntry(const MPQData::TFileData& record)
     std::string local;
     if (ExtractToCache(record.name, local) != 0)
         return -1;
-    return ShowBLPFile(record.name, local, true);
+    if (ShowBLPFile(record.name, local, true) != 0) {
+        // The page stays blank: the message says why.
+        prompt->ShowMessage("Parse BLP file failed.\n" + record.name + ": " + lastError);
+        return -1;
+    }
+    return 0;
 }
 
 int CViewerRouter::ViewSoundEntry(const MPQData::TFileData& record)
@@ -190,6 +195,7 @@ int CViewerRouter::ViewModelEntry(const MPQData::TFileData& record)
 // companion and the tests use drives it.
 int CViewerRouter::ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_DBC, true);
     auto* grid = As<CDBCGridSink>(panel);
     if (grid == nullptr) {
@@ -204,6 +210,7 @@ int CViewerRouter::ShowDBCFile(const std::string& titleName, const std::string& 
 
 int CViewerRouter::ShowWDBFile(const std::string& path)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_WDB, true);
     auto* grid = As<CWDBGridSink>(panel);
     if (grid == nullptr)
@@ -219,6 +226,7 @@ int CViewerRouter::ShowWDBFileAs(const std::string&, const std::string& path, bo
 
 int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CMPQBLPObject object;
     // The PNG is only for showing: it goes into the cache, never beside a
     // loose texture in the user's folder.
@@ -226,6 +234,7 @@ int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& 
     if (!folders.PrepareCache(why)) {
         if (deleteOnClose)
             std::remove(localPath.c_str());
+        lastError = why;
         return -1;
     }
     object.SetPngFolder(folders.CacheFolder());
@@ -238,11 +247,16 @@ int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& 
         return -1;
     panel->ShowFileName(WxText::ToWx(titleName));
     object.Attach(image);
-    return object.ShowImage();
+    if (object.ShowImage() != 0) {
+        lastError = object.Error();
+        return -1;
+    }
+    return 0;
 }
 
 int CViewerRouter::ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CMPQWaveObject object;
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
@@ -257,6 +271,7 @@ int CViewerRouter::ShowWaveFile(const std::string& titleName, const std::string&
 
 int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::string& entryName)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_M2, true);
     auto* model = As<CModelSink>(panel);
     if (model == nullptr)

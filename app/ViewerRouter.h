@@ -44,6 +44,9 @@ public:
     // it could not be shown.
     int Open(const MPQData::TFileData& record);
 
+    // Why the last Show...File failed, when the page's object could say; else empty.
+    const std::string& LastError() const { return lastError; }
+
     int ExtractToCache(const std::string& entryName, std::string& localPath);
     int ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowWDBFile(const std::string& path);
@@ -71,4 +74,5 @@ private:
     const LayoutSource_t& layouts;
     CUserPrompt* prompt = nullptr;
     CNotebookPanelManager pages;
+    std::string lastError;
 };
