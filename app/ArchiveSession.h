@@ -19,8 +19,8 @@ public:
     const CVellumObject::OpenOptions_t& Options() const { return options; }
 
     // Opens an archive, or a folder as the merged view of its archives, with
-    // the options; the previous one is closed either way. -1 with
-    // Archive().OpenError() saying why.
+    // the options; the previous one is replaced only when the new one opened.
+    // -1 with Archive().OpenError() saying why, the previous one still open.
     int Open(const std::string& path);
     // Fills the tree with the entries that match the mask; the receiver hears
     // of every one (and hands it to Tree()).
@@ -29,8 +29,6 @@ public:
     const std::string& ReloadPath() const { return archive.ArchiveName(); }
     // Changes the tree's style; true when the tree must be filled again.
     bool SetTreeStyle(bool directory) { return tree.SetStyle(directory) && !ReloadPath().empty(); }
-    // Forgets the tree's entries after a failed open.
-    void ClearTree() { tree.Clear(); }
     // The entry the tree item stands for; null for folders and categories.
     const MPQData::TFileData* Entry(TreeItem item) const { return tree.GetFileData(item); }
 

@@ -1,5 +1,7 @@
 #include "FolderMemoryPrompt.h"
 
+#include <wx/utils.h>
+
 #include <wx/config.h>
 
 #include <cctype>
@@ -83,7 +85,12 @@ bool CFolderMemoryPrompt::ChooseSaveFileAndFilter(const FileDialog_t& dialog, st
 
 bool CFolderMemoryPrompt::ChooseFolder(const FileDialog_t& dialog, std::string& path)
 {
-    if (!inner->ChooseFolder(WithFolder(dialog), path))
+    // GTK's folder chooser given no folder opens on its "Recent" list, where
+    // a folder cannot be chosen: with nothing remembered it opens at home.
+    FileDialog_t shown = WithFolder(dialog);
+    if (shown.folder.empty() && shown.defaultFile.empty())
+        shown.folder = WxText::FromWx(wxGetHomeDir());
+    if (!inner->ChooseFolder(shown, path))
         return false;
     Remember(dialog, path);
     return true;

@@ -61,6 +61,7 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU_RANGE(ID_MENU_RECENT_FIRST, ID_MENU_RECENT_LAST, CMainFrame::OnMenuRecent)
     EVT_MENU(ID_MENU_FILTER_FOCUS, CMainFrame::OnMenuFilterFocus)
     EVT_CLOSE(CMainFrame::OnClose)
+    EVT_SIZE(CMainFrame::OnSize)
     EVT_MENU(ID_MENU_EXPORT_FOLDER, CMainFrame::OnMenuExportFolder)
     EVT_MENU(ID_MENU_ENTRY_EXPORT, CMainFrame::OnMenuEntryExport)
     EVT_MENU(ID_MENU_ENTRY_DUMP, CMainFrame::OnMenuEntryDump)
@@ -171,6 +172,33 @@ void CMainFrame::FitToPages()
     SetSize(std::max(smallest.x, StartWidth), std::max(smallest.y, StartHeight));
     Layout();
     Centre(wxBOTH);
+}
+
+void CMainFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();   // the toolkit lays the frame out
+    // Checked once the layout that follows has run.
+    if (!wholeCheckPending) {
+        wholeCheckPending = true;
+        CallAfter([this] {
+            wholeCheckPending = false;
+            KeepInfoPageWhole();
+        });
+    }
+}
+
+void CMainFrame::KeepInfoPageWhole()
+{
+    CNotebookPanel* info = viewers.Book().GetPanel(PT_INFO);
+    if (info == nullptr || info->GetSizer() == nullptr || !IsShown() || IsMaximized() || IsFullScreen())
+        return;
+    // The frame's title bar takes height only; widths the user chose (the
+    // sash) stay as they are.
+    const int lack = info->GetSizer()->GetMinSize().y - info->GetSize().y;
+    if (lack <= 0)
+        return;
+    SetMinSize(GetMinSize() + wxSize(0, lack));
+    SetSize(GetSize() + wxSize(0, lack));
 }
 
 CMainFrame::~CMainFrame()

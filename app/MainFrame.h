@@ -106,6 +106,7 @@ public:
     virtual void OnMenuRecent(wxCommandEvent& event);
     virtual void OnMenuFilterFocus(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
     virtual void OnMenuExportFolder(wxCommandEvent& event);
     virtual void OnMenuEntryExport(wxCommandEvent& event);
     virtual void OnMenuEntryDump(wxCommandEvent& event);
@@ -200,6 +201,10 @@ private:
     // the "Information" page and every page's tool, whichever is larger, and
     // keeps the frame from shrinking below that smallest size.
     void FitToPages();
+    // A window manager's frame, known only once the window is shown, takes
+    // its room from inside the frame: the frame grows by the height the
+    // "Information" page then lacks.
+    void KeepInfoPageWhole();
     void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
                        int (CViewerRouter::*show)(const std::string&, const std::string&, bool), const char* failure);
     void LoadFieldDefinitions();
@@ -215,8 +220,6 @@ private:
     void ShowItemOrigin(const MPQData::TFileData& record);
     // The selection's record leaves the "Information" page when the tree is rebuilt.
     void ForgetSelection();
-    // After a failed open: no tree, no selection, no dump, the start-up status.
-    void ClearArchiveView();
     void DestroyFieldDialog();
 
     wxStaticLine* staticLine = nullptr;
@@ -228,6 +231,7 @@ private:
     wxComboBox* filterCombo = nullptr;
     wxImageList* imageList = nullptr;
     TreeItem currentItem = 0;
+    bool wholeCheckPending = false;
     TreeItem menuItem = 0;   // the item the tree's context menu was opened on
 
     CProgramFolders folders;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 #include "UserPrompt.h"
 #include "WxText.h"
@@ -40,9 +39,7 @@ void CMainFrame::OnToolReload(wxCommandEvent& event)
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
     if (session.Open(WxText::FromWx(path)) != 0) {
-        // The previous archive is closed now: nothing of it may stay on
-        // screen to be clicked.
-        ClearArchiveView();
+        // What was open stays open, and so do its tree and pages.
         prompt->ShowMessage("Open archive failed.\n" + session.Archive().OpenError());
         return -1;
     }
@@ -62,16 +59,6 @@ void CMainFrame::ForgetSelection()
     currentItem = 0;
     if (auto* info = static_cast<CNotebookInfoPanel*>(viewers.Book().GetPanel(PT_INFO)))
         info->Clear();
-}
-
-void CMainFrame::ClearArchiveView()
-{
-    session.ClearTree();
-    ForgetSelection();
-    if (auto* data = static_cast<CNotebookDataPanel*>(viewers.Book().GetPanel(PT_DATA)))
-        data->BeginDump(std::string());   // no name, no text
-    SetStatusText(wxT("Hint"), 0);
-    SetStatusText(wxT("FileNum"), 1);
 }
 
 void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)

@@ -116,7 +116,8 @@ void CMainFrame::DumpItem(const MPQData::TFileData* record)
         return;
     }
     std::unique_ptr<CFileReadAdapter> adapter(new CFileReadAdapter(this));
-    session.Archive().ReadFile(adapter.get(), record->name);
+    if (session.Archive().ReadFile(adapter.get(), record->name) != 0)
+        prompt->ShowMessage("Dump data failed.\n" + session.Archive().ReadError());
 }
 
 void CMainFrame::OnFileReadBegin(const std::string& name)
@@ -184,5 +185,7 @@ void CMainFrame::ExportItem(TreeItem item)
     // The entry goes exactly where the user chose; a failed export leaves no
     // partial file and an existing file as it was.
     if (session.Archive().ExtractFileReplacing(record->name, path) != 0)
-        prompt->ShowMessage("Export data failed.");
+        prompt->ShowMessage("Export data failed.\n" + session.Archive().ReadError());
+    else
+        prompt->ShowStatus("Exported " + record->name + " to " + path + ".");
 }

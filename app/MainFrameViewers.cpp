@@ -33,7 +33,8 @@ void CMainFrame::OpenLooseFile(const char* message, const char* defaultFile, con
     dialog.wildcard = wildcard;
     std::string path;
     if (prompt->ChooseOpenFile(dialog, path) && (viewers.*show)(path, path, false) != 0)
-        prompt->ShowMessage(failure);
+        prompt->ShowMessage(viewers.LastError().empty() ? std::string(failure)
+                                                        : failure + std::string("\n") + viewers.LastError());
 }
 
 void CMainFrame::OnMenuParseDBC(wxCommandEvent& event)

@@ -81,7 +81,12 @@ int ViewTexture(R& router, const TFileData& record)
     std::string local;
     if (router.ExtractToCache(record.name, local) != 0)
         return -1;
-    return router.ShowBLPFile(record.name, local, true);
+    if (router.ShowBLPFile(record.name, local, true) != 0) {
+        // The page stays blank: the message says why.
+        router.Prompt()->ShowMessage("Parse BLP file failed.\n" + record.name + ": " + router.LastError());
+        return -1;
+    }
+    return 0;
 }
 
 int ViewModel(R& router, const TFileData& record)
@@ -201,7 +206,7 @@ int CViewerRouter::ExtractToCache(const std::string& entryName, std::string& loc
     if (!CacheTarget(entryName, path))
         return -1;
     if (session.Archive().ExtractFile(entryName, path) != 0) {
-        prompt->ShowMessage("Extract data failed.");
+        prompt->ShowMessage("Extract data failed.\n" + session.Archive().ReadError());
         return -1;
     }
     localPath = path;
@@ -214,7 +219,7 @@ int CViewerRouter::ReadEntry(const std::string& entryName, std::vector<unsigned 
     if (!CacheTarget(entryName, path))
         return -1;
     if (session.Archive().ReadWhole(entryName, bytes, UINT32_MAX) != 0) {
-        prompt->ShowMessage("Extract data failed.");
+        prompt->ShowMessage("Extract data failed.\n" + session.Archive().ReadError());
         return -1;
     }
     return 0;
@@ -232,6 +237,7 @@ CNotebookPanel* CViewerRouter::ShowPage(PanelType type, const std::string& title
 // companion and the tests use drives it.
 int CViewerRouter::ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_DBC, true);
     auto* grid = As<CDBCGridSink>(panel);
     if (grid == nullptr) {
@@ -246,6 +252,7 @@ int CViewerRouter::ShowDBCFile(const std::string& titleName, const std::string& 
 
 int CViewerRouter::ShowWDBFile(const std::string& path)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_WDB, true);
     auto* grid = As<CWDBGridSink>(panel);
     if (grid == nullptr)
@@ -261,6 +268,7 @@ int CViewerRouter::ShowWDBFileAs(const std::string&, const std::string& path, bo
 
 int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CMPQBLPObject object;
     // The PNG is only for showing: it goes into the cache, never beside a
     // loose texture in the user's folder.
@@ -268,6 +276,7 @@ int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& 
     if (!folders.PrepareCache(why)) {
         if (deleteOnClose)
             std::remove(localPath.c_str());
+        lastError = why;
         return -1;
     }
     object.SetPngFolder(folders.CacheFolder());
@@ -280,11 +289,16 @@ int CViewerRouter::ShowBLPFile(const std::string& titleName, const std::string& 
         return -1;
     panel->ShowFileName(WxText::ToWx(titleName));
     object.Attach(image);
-    return object.ShowImage();
+    if (object.ShowImage() != 0) {
+        lastError = object.Error();
+        return -1;
+    }
+    return 0;
 }
 
 int CViewerRouter::ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose)
 {
+    lastError.clear();
     CMPQWaveObject object;
     if (object.Open(localPath, deleteOnClose) != 0)
         return -1;
@@ -299,6 +313,7 @@ int CViewerRouter::ShowWaveFile(const std::string& titleName, const std::string&
 
 int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::string& entryName)
 {
+    lastError.clear();
     CNotebookPanel* panel = pages.ShowPanel(PT_M2, true);
     auto* model = As<CModelSink>(panel);
     if (model == nullptr)

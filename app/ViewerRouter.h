@@ -53,6 +53,9 @@ public:
     // it could not be shown.
     int Open(const MPQData::TFileData& record);
 
+    // Why the last Show...File failed, when the page's object could say; else empty.
+    const std::string& LastError() const { return lastError; }
+
     int ExtractToCache(const std::string& entryName, std::string& localPath);
     // The entry's bytes for a viewer, checked as ExtractToCache checks the
     // file it would write (a cache folder, a plain name that stays in it),
@@ -88,4 +91,5 @@ private:
     const LayoutSource_t& layouts;
     CUserPrompt* prompt = nullptr;
     CNotebookPanelManager pages;
+    std::string lastError;
 };

@@ -1,5 +1,7 @@
 #include "WxUserPrompt.h"
 
+#include <wx/utils.h>
+
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -122,8 +124,11 @@ bool CWxUserPrompt::ChooseFile(const FileDialog_t& shape, long style, std::strin
 
 bool CWxUserPrompt::ChooseFolder(const FileDialog_t& shape, std::string& path)
 {
-    wxDirDialog dialog(parent, WxText::ToWx(shape.message),
-                       WxText::ToWx(shape.defaultFile.empty() ? shape.folder : shape.defaultFile),
+    // Never an empty start: GTK would open on its "Recent" list.
+    std::string start = shape.defaultFile.empty() ? shape.folder : shape.defaultFile;
+    if (start.empty())
+        start = WxText::FromWx(wxGetHomeDir());
+    wxDirDialog dialog(parent, WxText::ToWx(shape.message), WxText::ToWx(start),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return false;

@@ -12,6 +12,7 @@
 #include <StormLib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,17 +34,30 @@ bool OpenEntry(CCheckedArchive& archive, const std::string& name, HANDLE& file)
     return archive.OpenEntry(name, file) == CCheckedArchive::Entry::Opened;
 }
 
-// The size the archive declares for an entry; false when it has none.
-bool EntrySize(CCheckedArchive& archive, const std::string& name, uint64_t& size)
+// Why an entry did not open, in the words the entry sources use.
+std::string OpenFailure(CCheckedArchive::Entry verdict, const std::string& name, const std::string& label)
+{
+    return verdict == CCheckedArchive::Entry::Missing ? name + ": not in " + label
+                                                      : name + ": its data in " + label + " is damaged";
+}
+
+// The size the archive declares for an entry; false, with why, when it has none.
+bool EntrySize(CCheckedArchive& archive, const std::string& name, const std::string& label, uint64_t& size,
+               std::string& why)
 {
     HANDLE file = nullptr;
-    if (!OpenEntry(archive, name, file))
+    const CCheckedArchive::Entry verdict = archive.OpenEntry(name, file);
+    if (verdict != CCheckedArchive::Entry::Opened) {
+        why = OpenFailure(verdict, name, label);
         return false;
+    }
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
     SFileCloseFile(file);
-    if (low == SFILE_INVALID_SIZE)
+    if (low == SFILE_INVALID_SIZE) {
+        why = name + ": cannot be read from " + label;
         return false;
+    }
     size = (uint64_t(high) << 32) | low;
     return true;
 }
@@ -105,8 +119,8 @@ int CVellumObject::Open(const std::string& path)
 
 int CVellumObject::Open(const std::string& path, const OpenOptions_t& options)
 {
-    if (opened)
-        Close();
+    // The new view is opened beside the old one, which goes only once the
+    // new one opened: a failed open leaves what was open as it was.
     openError.clear();
     std::error_code code;
     if (std::filesystem::is_directory(path, code)) {
@@ -115,6 +129,7 @@ int CVellumObject::Open(const std::string& path, const OpenOptions_t& options)
             openError = folder->Error();
             return -1;
         }
+        Close();
         set = std::move(folder);
     } else {
         auto checked = std::make_unique<CCheckedArchive>();
@@ -131,6 +146,7 @@ int CVellumObject::Open(const std::string& path, const OpenOptions_t& options)
                 return -1;
             }
         }
+        Close();
         archive = std::move(checked);
     }
     archiveName = path;
@@ -157,6 +173,22 @@ CCheckedArchive* CVellumObject::ArchiveFor(const std::string& name, std::string&
     std::replace(key.begin(), key.end(), '/', '\\');
     const MergedEntry_t* winner = set->Find(name);
     return winner != nullptr ? &set->Checked(winner->archive) : nullptr;
+}
+
+std::string CVellumObject::LabelFor(const std::string& name) const
+{
+    if (set) {
+        if (const MergedEntry_t* winner = set->Find(name))
+            return set->Archive(winner->archive).label;
+        return "the data folder";
+    }
+    return std::filesystem::path(archiveName).filename().string();
+}
+
+int CVellumObject::Failed(const std::string& why) const
+{
+    readError = why;
+    return -1;
 }
 
 std::vector<std::string> CVellumObject::Locales(const std::string& dir)
@@ -322,13 +354,17 @@ int CVellumObject::ScanFolder(CArchScanAdapter* adapter, const std::string& mask
 
 int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
 {
+    readError.clear();
+    if (!IsOpen())
+        return Failed("no archive is open");
     std::string key;
     CCheckedArchive* from = ArchiveFor(name, key);
     if (from == nullptr)
-        return -1;
+        return Failed(name + ": not in " + LabelFor(name));
     HANDLE file = nullptr;
-    if (!OpenEntry(*from, key, file))
-        return -1;
+    const CCheckedArchive::Entry verdict = from->OpenEntry(key, file);
+    if (verdict != CCheckedArchive::Entry::Opened)
+        return Failed(OpenFailure(verdict, name, LabelFor(name)));
     DWORD high = 0;
     const DWORD low = SFileGetFileSize(file, &high);
     const uint64_t size = (uint64_t(high) << 32) | low;
@@ -355,36 +391,51 @@ int CVellumObject::ReadFile(CFileReadAdapter* adapter, const std::string& name)
         adapter->OnEnd();
     // The library ends a damaged entry's data early as it ends a whole one;
     // only the size the archive declares tells them apart.
-    return low != SFILE_INVALID_SIZE && total == size ? 0 : -1;
+    if (low == SFILE_INVALID_SIZE || total != size)
+        return Failed(name + ": its data in " + LabelFor(name) + " ends before its declared size");
+    return 0;
 }
 
 int CVellumObject::ExtractFile(const std::string& name, const std::string& localPath)
 {
+    readError.clear();
+    if (!IsOpen())
+        return Failed("no archive is open");
     std::string key;
     CCheckedArchive* from = ArchiveFor(name, key);
     if (from == nullptr)
-        return -1;
+        return Failed(name + ": not in " + LabelFor(name));
     uint64_t size = 0;
-    if (!EntrySize(*from, key, size))
-        return -1;
+    std::string why;
+    if (!EntrySize(*from, key, LabelFor(name), size, why))
+        return Failed(why);
     // The library reports success for a damaged entry whose data ends early:
     // only the whole entry counts as extracted, and what was written of a
     // failed one goes.
+    SetLastError(ERROR_SUCCESS);
     const bool extracted = SFileExtractFile(from->Handle(), key.c_str(), localPath.c_str(), SFILE_OPEN_FROM_MPQ);
+    const DWORD code = GetLastError();
     struct stat target;
     const bool plainFile = ::lstat(localPath.c_str(), &target) == 0 && S_ISREG(target.st_mode);
-    if (!plainFile)
-        return extracted ? 0 : -1;   // a device or the like: nothing to measure or remove
+    if (!plainFile) {
+        // A device or the like: nothing to measure or remove. No file at
+        // all: the target could not be made.
+        if (extracted)
+            return 0;
+        return Failed("cannot write " + localPath +
+                      (code != ERROR_SUCCESS ? ": " + std::string(std::strerror(static_cast<int>(code))) : ""));
+    }
     if (extracted && static_cast<uint64_t>(target.st_size) == size)
         return 0;
     std::remove(localPath.c_str());
-    return -1;
+    return Failed(name + ": its data in " + LabelFor(name) + " ends before its declared size");
 }
 
 int CVellumObject::ExtractFileReplacing(const std::string& name, const std::string& localPath)
 {
+    readError.clear();
     if (!IsOpen())
-        return -1;
+        return Failed("no archive is open");
     // A target that exists and is not a plain file (a device, a pipe,
     // /dev/stdout) is written through a stream of our own: renaming over it
     // would replace it, and the archive library removes its target when an
@@ -397,16 +448,20 @@ int CVellumObject::ExtractFileReplacing(const std::string& name, const std::stri
     buffer.push_back('\0');
     struct stat replaced;
     if (!MayReplace(localPath, replaced))
-        return -1;
+        return Failed("cannot replace " + localPath + ": the file is read-only");
     const int fd = ::mkstemp(buffer.data());
     if (fd < 0)
-        return -1;
+        return Failed("cannot write " + localPath + ": " + std::strerror(errno));
     ::close(fd);
     const std::string temporary(buffer.data());
-    if (ExtractFile(name, temporary) != 0 || !TakeOverMode(temporary, replaced) ||
-        std::rename(temporary.c_str(), localPath.c_str()) != 0) {
+    if (ExtractFile(name, temporary) != 0) {
         std::remove(temporary.c_str());
-        return -1;
+        return -1;   // ExtractFile said why
+    }
+    if (!TakeOverMode(temporary, replaced) || std::rename(temporary.c_str(), localPath.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temporary.c_str());
+        return Failed("cannot write " + localPath + ": " + why);
     }
     return 0;
 }
@@ -416,10 +471,14 @@ int CVellumObject::CopyEntry(const std::string& name, const std::string& localPa
     std::string key;
     CCheckedArchive* from = ArchiveFor(name, key);
     HANDLE file = nullptr;
-    if (from == nullptr || !OpenEntry(*from, key, file))
-        return -1;
+    if (from == nullptr)
+        return Failed(name + ": not in " + LabelFor(name));
+    const CCheckedArchive::Entry verdict = from->OpenEntry(key, file);
+    if (verdict != CCheckedArchive::Entry::Opened)
+        return Failed(OpenFailure(verdict, name, LabelFor(name)));
     FILE* out = std::fopen(localPath.c_str(), "wb");
-    int result = out ? 0 : -1;
+    const bool made = out != nullptr;
+    int result = made ? 0 : -1;
     std::vector<unsigned char> buffer(1 << 16);
     DWORD high = 0;
     DWORD left = SFileGetFileSize(file, &high);
@@ -436,6 +495,9 @@ int CVellumObject::CopyEntry(const std::string& name, const std::string& localPa
     if (out && std::fclose(out) != 0)
         result = -1;
     SFileCloseFile(file);
+    if (result != 0)
+        return Failed(made ? name + ": cannot be copied from " + LabelFor(name) + " to " + localPath
+                          : "cannot write " + localPath);
     return result;
 }
 
@@ -452,11 +514,17 @@ std::unique_ptr<CEntryReader> CVellumObject::OpenReader(const std::string& name)
 int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>& out, uint32_t maxSize) const
 {
     out.clear();
+    readError.clear();
+    if (!IsOpen())
+        return Failed("no archive is open");
     std::string key;
     CCheckedArchive* from = ArchiveFor(name, key);
+    if (from == nullptr)
+        return Failed(name + ": not in " + LabelFor(name));
     HANDLE file = nullptr;
-    if (from == nullptr || !OpenEntry(*from, key, file))
-        return -1;
+    const CCheckedArchive::Entry verdict = from->OpenEntry(key, file);
+    if (verdict != CCheckedArchive::Entry::Opened)
+        return Failed(OpenFailure(verdict, name, LabelFor(name)));
     DWORD high = 0;
     DWORD size = SFileGetFileSize(file, &high);
     int result = -1;
@@ -484,6 +552,10 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
             std::vector<unsigned char>().swap(out);
     }
     SFileCloseFile(file);
+    if (result != 0)
+        return Failed(size != SFILE_INVALID_SIZE && high == 0 && size > maxSize
+                          ? name + ": too large in " + LabelFor(name)
+                          : name + ": cannot be read from " + LabelFor(name));
     return result;
 }
 

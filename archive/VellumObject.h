@@ -27,7 +27,9 @@ public:
     CVellumObject& operator=(const CVellumObject&) = delete;
 
     // Opens an archive, or, when path is a folder, the merged view of its
-    // archives: every traversal and read then gets the winning version.
+    // archives: every traversal and read then gets the winning version. What
+    // was open is closed only when the new one opened; after a failure it
+    // stays open, with OpenError() saying why the new one did not.
     int Open(const std::string& path);
     int Open(const std::string& path, const OpenOptions_t& options);
     void Close();
@@ -44,6 +46,11 @@ public:
     // replaces it only when the whole entry was written: a failure leaves an
     // existing file as it was and no partial file behind.
     int ExtractFileReplacing(const std::string& name, const std::string& localPath);
+
+    // Why the last read, whole read or extraction failed, in words (the
+    // entry's name and archive, or the file that could not be written);
+    // empty after one that worked.
+    const std::string& ReadError() const { return readError; }
 
     const std::string& ArchiveName() const { return archiveName; }
     // Why the last Open failed, in words; empty after one that succeeded.
@@ -94,10 +101,16 @@ private:
     // is the name to open it by there.
     CCheckedArchive* ArchiveFor(const std::string& name, std::string& key) const;
     int ScanFolder(CArchScanAdapter* adapter, const std::string& mask);
+    // The label of the archive name is read from: its file name, or in a
+    // data folder the winning archive's.
+    std::string LabelFor(const std::string& name) const;
+    // Keeps why a read failed; -1.
+    int Failed(const std::string& why) const;
 
     bool opened = false;
     std::string archiveName;
     std::string openError;
+    mutable std::string readError;   // the reads are const for their callers
     std::unique_ptr<CCheckedArchive> archive;
     std::shared_ptr<CArchiveSet> set;   // shared with the entry sources handed out
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace ArchiveCheck {
@@ -57,6 +58,40 @@ bool HeaderIsSafe(const std::string& path)
     }
     std::fclose(file);
     return safe;
+}
+
+std::string CutShort(const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::string();
+    std::string why;
+    long long size = -1;
+    if (::fseeko(file, 0, SEEK_END) == 0)
+        size = static_cast<long long>(::ftello(file));
+    const long long searchEnd = std::min(size, 1LL << 27);
+    unsigned char header[32];
+    for (long long at = 0; size >= 32 && at + 32 <= searchEnd; at += 512) {
+        if (::fseeko(file, at, SEEK_SET) != 0 || std::fread(header, 1, sizeof(header), file) != sizeof(header))
+            break;
+        uint32_t headerSize, hashPos, blockPos, hashEntries, blockEntries;
+        std::memcpy(&headerSize, header + 4, 4);
+        if (std::memcmp(header, "MPQ\x1A", 4) != 0 || headerSize < 32)
+            continue;
+        std::memcpy(&hashPos, header + 0x10, 4);
+        std::memcpy(&blockPos, header + 0x14, 4);
+        std::memcpy(&hashEntries, header + 0x18, 4);
+        std::memcpy(&blockEntries, header + 0x1C, 4);
+        // Tables are placed relative to the header, 16 bytes an entry.
+        const uint64_t tablesEnd = uint64_t(at) + std::max(uint64_t(hashPos) + uint64_t(hashEntries) * 16,
+                                                           uint64_t(blockPos) + uint64_t(blockEntries) * 16);
+        if (tablesEnd > uint64_t(size))
+            why = "the archive is cut short: its tables end at byte " + std::to_string(tablesEnd) +
+                  ", the file holds " + std::to_string(size);
+        break;
+    }
+    std::fclose(file);
+    return why;
 }
 
 DWORD OpenFlags(const std::string& path)

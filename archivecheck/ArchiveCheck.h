@@ -26,4 +26,9 @@ bool HeaderIsSafe(const std::string& path);
 // file and "(attributes)" are never read while opening.
 DWORD OpenFlags(const std::string& path);
 
+// Why an archive the library would not take is cut short: its header's
+// tables reach past the end of the file (a copy or download that stopped).
+// Empty when that is not so.
+std::string CutShort(const std::string& path);
+
 } // namespace ArchiveCheck

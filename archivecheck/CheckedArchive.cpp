@@ -40,21 +40,33 @@ bool CCheckedArchive::Open(const std::string& path, bool names)
     Close();
     error.clear();
     if (!ArchiveCheck::HeaderIsSafe(path)) {
-        error = "the archive header is damaged";
+        const std::string cut = ArchiveCheck::CutShort(path);
+        error = cut.empty() ? "the archive header is damaged" : cut;
+        return false;
+    }
+    // The entry checks read the archive file themselves. It is opened
+    // before the library is asked: the library's failed open of a file it
+    // cannot open closes descriptor 0, which may be another open archive.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        Close();
         return false;
     }
     HANDLE handle = nullptr;
     SetLastError(ERROR_SUCCESS);
     if (!SFileOpenArchive(path.c_str(), 0, ArchiveCheck::OpenFlags(path), &handle)) {
-        error = ArchiveErrorText(GetLastError());
-        return false;
-    }
-    // The entry checks read the archive file themselves.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0) {
-        error = std::strerror(errno);
-        SFileCloseArchive(handle);
+        const DWORD code = GetLastError();
+        // The library calls an archive whose tables lie past its end no
+        // archive at all; the user is better told it is cut short.
+        const std::string cut = code == ERROR_BAD_FORMAT || code == ERROR_FILE_CORRUPT || code == ERROR_HANDLE_EOF
+                                    ? ArchiveCheck::CutShort(path)
+                                    : std::string();
+        error = cut.empty() ? ArchiveErrorText(code) : cut;
+        // The library leaves its error code set, and its reads of other,
+        // open archives take a code left set for their own failure.
+        SetLastError(ERROR_SUCCESS);
         Close();
         return false;
     }

@@ -30,14 +30,21 @@ void CMPQBLPObject::Close()
 
 int CMPQBLPObject::ShowImage()
 {
+    error.clear();
     const std::string plain = PathGuard::PlainName(localPath);
-    if (!pngFolder.empty() && !PathGuard::IsSafeFileName(plain))
+    if (!pngFolder.empty() && !PathGuard::IsSafeFileName(plain)) {
+        error = "the name " + plain + " cannot name a file";
         return -1;
+    }
     pngPath = pngFolder.empty() ? localPath + ".png" : pngFolder + plain + ".png";
     CBLP2PNGObject converter;
-    if (converter.Convert(localPath, pngPath) != 0)
+    if (const int result = converter.Convert(localPath, pngPath); result != 0) {
+        error = CBLP2PNGObject::ResultText(result);
         return -1;
-    if (panel && panel->LoadImage(pngPath) != 0)
+    }
+    if (panel && panel->LoadImage(pngPath) != 0) {
+        error = "the converted picture cannot be shown";
         return -1;
+    }
     return 0;
 }

@@ -21,8 +21,13 @@ public:
 
     void Attach(CImageSink* imagePanel) { panel = imagePanel; }
     int ShowImage();
+    // Why the last ShowImage failed, in words; empty after one that worked.
+    const std::string& Error() const { return error; }
 
     std::string pngPath;
     std::string pngFolder;
     CImageSink* panel = nullptr;
+
+private:
+    std::string error;
 };

@@ -31,6 +31,7 @@ int CNotebookInfoPanel::CreateControls()
         values[i] = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     }
     exportButton = new wxButton(this, ExportButtonId, wxT("Export ..."));
+    exportButton->Enable(false);   // until an entry is selected
     filler = new wxPanel(this, wxID_ANY);
     return 0;
 }

@@ -31,6 +31,11 @@
 
 using Figurant::Widen;
 
+namespace {
+// A check list row beside its text: the check box, its gaps, a scroll bar.
+const int SubMeshRowExtra = 48;
+} // namespace
+
 wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_BUTTON(CNotebookM2Panel::ID_TO_X_FILE, CNotebookM2Panel::OnToXFile)
     EVT_CHOICE(CNotebookM2Panel::ID_DISPLAY, CNotebookM2Panel::OnDisplay)
@@ -251,8 +256,18 @@ void Fill(wxListCtrl* list, const std::vector<wxString>& titles, const CModelObj
         for (size_t c = 1; c < cells.size() && c < titles.size(); ++c)
             list->SetItem(row, static_cast<long>(c), wxString(cells[c]));
     }
-    for (size_t c = 0; c < titles.size(); ++c)
-        list->SetColumnWidth(static_cast<int>(c), rows.empty() ? wxLIST_AUTOSIZE_USEHEADER : wxLIST_AUTOSIZE);
+    // Wide enough for the title and for every cell: a column of short
+    // cells ("Type": 0, 1) sized to them alone cuts its title.
+    for (size_t c = 0; c < titles.size(); ++c) {
+        const int column = static_cast<int>(c);
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        const int title = list->GetColumnWidth(column);
+        if (rows.empty())
+            continue;
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (list->GetColumnWidth(column) < title)
+            list->SetColumnWidth(column, title);
+    }
 }
 
 } // namespace
@@ -346,6 +361,15 @@ void CNotebookM2Panel::ShowModelView(bool loaded)
         const int row = subMeshList->Append(wxString::Format(wxT("Key %u (#%u, %u triangles)"), batch.meshKey,
                                                              unsigned(batch.number), batch.indexCount / 3));
         subMeshList->Check(static_cast<unsigned>(row), true);
+    }
+    // The list is as wide as its longest label (with the check box before
+    // it and room for a scroll bar), so no label is cut.
+    int widest = subMeshLabel->GetBestSize().x;
+    for (unsigned row = 0; row < subMeshList->GetCount(); ++row)
+        widest = std::max(widest, subMeshList->GetTextExtent(subMeshList->GetString(row)).x + SubMeshRowExtra);
+    if (widest > subMeshList->GetMinSize().x) {
+        subMeshList->SetMinSize(wxSize(widest, subMeshList->GetMinSize().y));
+        Layout();
     }
     if (canvas != nullptr)
         canvas->ShowModel(std::move(prepared));

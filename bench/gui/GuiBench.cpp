@@ -6,6 +6,10 @@
 //                                 the "Data Dump" page, and format it alone
 //   bench_gui grid TABLE.dbc DEFS.xml SAVED.txt
 //                                 show the table on the "DBC" page, then "Grid Save ..."
+//   bench_gui model ARCHIVE ENTRY [ENTRY2]
+//                                 from a double click to the model drawn on the
+//                                 "Model" page: the first model of the run, the
+//                                 same again, then ENTRY2 (default ENTRY)
 #include <sys/resource.h>
 
 #include <wx/app.h>
@@ -183,6 +187,28 @@ int Grid(const std::string& table, const std::string& defs, const std::string& s
     return 0;
 }
 
+int Model(const std::string& archive, const std::string& entry, const std::string& second)
+{
+    CMainFrame* frame = NewFrame();
+    CAlwaysYes prompt;
+    frame->SetPrompt(&prompt);
+    if (frame->LoadArchive(archive, wxT("*")) != 0)
+        return 1;
+    Settle(frame);
+    const std::pair<const char*, std::string> shows[] = {{"model_first", entry}, {"model_again", entry},
+                                                         {"model_other", second}};
+    for (const auto& [label, name] : shows) {
+        const auto start = Clock::now();
+        if (frame->ShowEntry(name) != 0)
+            return 1;
+        Settle(frame);
+        std::printf("%s %.4f %ld\n", label, Since(start), PeakKb());
+    }
+    frame->SetPrompt(nullptr);
+    frame->Destroy();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -201,8 +227,11 @@ int main(int argc, char** argv)
         result = Dump(std::stoul(argv[2]));
     else if (command == "grid" && argc == 5)
         result = Grid(argv[2], argv[3], argv[4]);
+    else if (command == "model" && (argc == 4 || argc == 5))
+        result = Model(argv[2], argv[3], argv[argc - 1]);
     else
-        std::fprintf(stderr, "usage: bench_gui tree ARCHIVE | dump SIZE | grid TABLE DEFS SAVED\n");
+        std::fprintf(stderr, "usage: bench_gui tree ARCHIVE | dump SIZE | grid TABLE DEFS SAVED | "
+                             "model ARCHIVE ENTRY [ENTRY2]\n");
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

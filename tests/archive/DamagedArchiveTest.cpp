@@ -89,6 +89,26 @@ TEST(ArchiveDamage, AHeaderTheFileCutsShortIsRefused)
     EXPECT_EQ(-1, archive.Open(dir.Write("cut.MPQ", bytes)));
 }
 
+// A copy that stopped early: the library calls it no archive at all.
+TEST(ArchiveDamage, AnArchiveCutShortSaysSo)
+{
+    CTempDir dir;
+    const std::string whole = dir / "whole.MPQ";
+    ASSERT_TRUE(Small().Write(whole));
+    const auto size = std::filesystem::file_size(whole);
+    for (const uintmax_t cut : {size / 2, size - 600, size - 40}) {
+        const std::string path = dir / "cut.MPQ";
+        std::filesystem::copy_file(whole, path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(path, size - cut);
+        CVellumObject archive;
+        EXPECT_EQ(-1, archive.Open(path)) << cut;
+        EXPECT_EQ(archive.OpenError().rfind("the archive is cut short: its tables end at byte ", 0), 0u)
+            << cut << ": " << archive.OpenError();
+        EXPECT_NE(archive.OpenError().find("the file holds " + std::to_string(size - cut)), std::string::npos)
+            << archive.OpenError();
+    }
+}
+
 TEST(ArchiveDamage, TheSameArchiveUndamagedOpensAndReads)
 {
     CTempDir dir;
@@ -149,21 +169,30 @@ TEST_F(TruncatedEntry, ReadingEndsAndFails)
     CFileReadAdapter adapter(&chunks);
     EXPECT_EQ(-1, archive.ReadFile(&adapter, "short.bin"));
     EXPECT_EQ(chunks.ends, 1);   // the dump page still sees its end
+    EXPECT_EQ(archive.ReadError(), "short.bin: its data in truncated.MPQ ends before its declared size");
 
     CChunks whole;
     CFileReadAdapter wholeAdapter(&whole);
     EXPECT_EQ(0, archive.ReadFile(&wholeAdapter, "whole.txt"));
     EXPECT_EQ(whole.bytes, "whole");
+    EXPECT_EQ(archive.ReadError(), "");
 }
 
 TEST_F(TruncatedEntry, ExtractionFailsAndLeavesNoFile)
 {
+    const std::string cut = "short.bin: its data in truncated.MPQ ends before its declared size";
     EXPECT_EQ(-1, archive.ExtractFile("short.bin", dir / "short.out"));
+    EXPECT_EQ(archive.ReadError(), cut);
     EXPECT_FALSE(std::filesystem::exists(dir / "short.out"));
     EXPECT_EQ(-1, archive.ExtractFileReplacing("short.bin", dir / "kept.out"));
+    EXPECT_EQ(archive.ReadError(), cut);
     EXPECT_FALSE(std::filesystem::exists(dir / "kept.out"));
     EXPECT_EQ(-1, archive.ExtractFile("missing.bin", dir / "missing.out"));
+    EXPECT_EQ(archive.ReadError(), "missing.bin: not in truncated.MPQ");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing.out"));
+    EXPECT_EQ(-1, archive.ExtractFile("whole.txt", dir / "no/such/folder.out"));
+    EXPECT_EQ(archive.ReadError().rfind("cannot write " + (dir / "no/such/folder.out"), 0), 0u)
+        << archive.ReadError();
     ASSERT_EQ(0, archive.ExtractFile("whole.txt", dir / "whole.out"));
     EXPECT_EQ(ReadFileBytes(dir / "whole.out"), "whole");
 }
@@ -176,6 +205,7 @@ TEST_F(TruncatedEntry, ReadingWholeFailsWithoutFillingTheDeclaredSize)
     std::vector<unsigned char> bytes;
     EXPECT_EQ(-1, archive.ReadWhole("short.bin", bytes, 384u << 20));
     EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(archive.ReadError(), "short.bin: cannot be read from truncated.MPQ");
     struct rusage after;
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KiB";

@@ -196,17 +196,32 @@ TEST_F(ArchiveTest, MissingNameFailsWithoutReport)
     EXPECT_EQ(-1, archive.ExtractFile("no\\such.file", dir / "x"));
 }
 
-TEST_F(ArchiveTest, FailedOpenClosesThePreviousArchiveButKeepsItsName)
+TEST_F(ArchiveTest, FailedOpenKeepsThePreviousArchiveOpenAndReadable)
 {
     CVellumObject archive;
     ASSERT_EQ(0, archive.Open(path));
-    EXPECT_EQ(-1, archive.Open(dir / "missing.MPQ"));
+    const std::string folder = dir / "NoArchives";
+    std::filesystem::create_directory(folder);
+    const std::string text = dir.Write("text.MPQ", "this is not an archive at all, just some text");
+    for (const std::string& bad : {std::string(dir / "missing.MPQ"), text, folder}) {
+        EXPECT_EQ(-1, archive.Open(bad)) << bad;
+        EXPECT_FALSE(archive.OpenError().empty()) << bad;
+        EXPECT_TRUE(archive.IsOpen()) << bad;
+        EXPECT_FALSE(archive.IsFolder()) << bad;
+        EXPECT_EQ(archive.ArchiveName(), path);
+        CRecorder recorder;
+        CArchScanAdapter adapter(&recorder);
+        EXPECT_EQ(0, archive.ScanFiles(&adapter, "*"));
+        EXPECT_FALSE(recorder.events.empty());
+        // The library's failed open of a missing file closed descriptor 0,
+        // which the open archive may hold (the tests run without stdin).
+        EXPECT_EQ(0, archive.ExtractFile("README", dir / "r")) << bad << ": " << archive.ReadError();
+        std::vector<unsigned char> whole;
+        EXPECT_EQ(0, archive.ReadWhole("README", whole, 100)) << archive.ReadError();
+        EXPECT_EQ(std::string(whole.begin(), whole.end()), "no dot");
+    }
+    archive.Close();
     EXPECT_FALSE(archive.IsOpen());
-    EXPECT_EQ(archive.ArchiveName(), path);
-    CRecorder recorder;
-    CArchScanAdapter adapter(&recorder);
-    EXPECT_EQ(-1, archive.ScanFiles(&adapter, "*"));
-    EXPECT_TRUE(recorder.events.empty());
     EXPECT_EQ(-1, archive.ExtractFile("README", dir / "r"));
 }
 
@@ -292,7 +307,7 @@ TEST(ArchiveBadInput, NonArchivesAndTruncatedArchivesDoNotOpen)
     const std::pair<std::string, std::string> cases[] = {
         {dir.Write("empty.MPQ", ""), "not an MPQ archive"},
         {dir.Write("text.MPQ", "this is not an archive at all, just some text"), "not an MPQ archive"},
-        {dir.Write("header.MPQ", bytes.substr(0, 32)), "the archive header is damaged"},
+        {dir.Write("header.MPQ", bytes.substr(0, 32)), "the archive is cut short: its tables end at byte 2186, the file holds 32"},
         {folder, "no archive (*.mpq) in " + folder},
         {dir / "missing.MPQ", "No such file or directory"},
     };

@@ -1,6 +1,7 @@
 #include "FrameFixture.h"
 #include "HostileMpq.h"
 #include "MpqBuilder.h"
+#include "MpqRawWriter.h"
 #include "WxUserPrompt.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
@@ -12,6 +13,9 @@
 #include <dlfcn.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <wx/statusbr.h>
 
 namespace {
@@ -154,7 +158,7 @@ TEST_F(FrameArchiveTest, ReloadAppliesTheFilterAndAskesForAnArchiveBeforeTheFirs
     EXPECT_EQ(prompt.dialogs.size(), 1u);
 }
 
-TEST_F(FrameArchiveTest, AFailedOpenEmptiesTheTreeAndPagesAndSaysWhy)
+TEST_F(FrameArchiveTest, AFailedOpenSaysWhyAndKeepsWhatWasOpen)
 {
     const std::string good = BuildArchive("good.MPQ", {"a.txt"});
     ASSERT_EQ(0, frame->LoadArchive(good, frame->Mask()));
@@ -162,30 +166,83 @@ TEST_F(FrameArchiveTest, AFailedOpenEmptiesTheTreeAndPagesAndSaysWhy)
     ShowPage(1);
     ASSERT_TRUE(Info()->ExportEnabled());
     ASSERT_EQ(Data()->NameLabel(), wxT("a.txt"));
+    const TreeItem selected = frame->CurrentItem();
 
-    const std::string bad = work.Write("bad.MPQ", "not an archive");
-    EXPECT_EQ(-1, frame->LoadArchive(bad, frame->Mask()));
-    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open archive failed.\nnot an MPQ archive"}));
-    EXPECT_FALSE(frame->TreeCtrl()->GetRootItem().IsOk());
-    EXPECT_EQ(frame->Session().Tree().RecordCount(), 0u);
-    EXPECT_EQ(frame->CurrentItem(), 0u);
-    EXPECT_FALSE(Info()->ExportEnabled());
-    EXPECT_EQ(Info()->NameLabel(), wxT(""));
-    EXPECT_EQ(Info()->FieldValue(0), wxT(""));
-    EXPECT_EQ(Data()->NameLabel(), wxT(""));
-    EXPECT_EQ(Data()->DumpText(), wxT(""));
-    EXPECT_EQ(Status(0), wxT("Hint"));
-    EXPECT_EQ(Status(1), wxT("FileNum"));
+    const std::string empty = work / "NoArchives";
+    std::filesystem::create_directory(empty);
+    const std::pair<std::string, std::string> cases[] = {
+        {work.Write("bad.MPQ", "not an archive"), "not an MPQ archive"},
+        {work / "missing.MPQ", "No such file or directory"},
+        {empty, "no archive (*.mpq) in " + empty},
+    };
+    for (const auto& [bad, reason] : cases) {
+        prompt.messages.clear();
+        EXPECT_EQ(-1, frame->LoadArchive(bad, frame->Mask()));
+        EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Open archive failed.\n" + reason}));
+        // The archive, its tree, the selection and both pages stay as they were.
+        EXPECT_TRUE(frame->Session().Archive().IsOpen()) << bad;
+        EXPECT_EQ(RootLabel(), wxString(good) + wxT("(1)"));
+        EXPECT_EQ(frame->Session().Tree().RecordCount(), 1u);
+        EXPECT_EQ(frame->CurrentItem(), selected);
+        EXPECT_TRUE(Info()->ExportEnabled());
+        EXPECT_EQ(Info()->NameLabel(), wxT("a.txt"));
+        EXPECT_EQ(Data()->NameLabel(), wxT("a.txt"));
+        EXPECT_NE(Data()->DumpText(), wxT(""));
+        EXPECT_EQ(Status(0), wxT("Scan over."));
+        EXPECT_EQ(Status(1), wxT("1"));
+    }
 
-    EXPECT_EQ(-1, frame->LoadArchive(work / "missing.MPQ", frame->Mask()));
-    ASSERT_EQ(prompt.messages.size(), 2u);
-    EXPECT_EQ(prompt.messages[1], "Open archive failed.\nNo such file or directory");
+    // The entry still reads from the archive that stayed open.
+    const std::string out = work / "a.out";
+    prompt.files.push_back(out);
+    frame->ExportItem(frame->CurrentItem());
+    EXPECT_EQ(prompt.messages.size(), 1u);
+    std::ifstream written(out, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "data of a.txt");
 
-    // Reload still takes the last archive that did open.
+    // Reload takes the archive that is open.
     BuildArchive("good.MPQ", {"a.txt", "b.txt"});
     Command(CMainFrame::ID_TOOL_RELOAD);
     EXPECT_EQ(RootLabel(), wxString(good) + wxT("(2)"));
-    EXPECT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages.size(), 1u);
+}
+
+TEST_F(FrameArchiveTest, ExportIsDisabledUntilAnEntryIsSelected)
+{
+    EXPECT_FALSE(Info()->ExportEnabled());
+    const std::string path = BuildArchive("e.MPQ", {"Dir\\a.txt"});
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    EXPECT_FALSE(Info()->ExportEnabled());
+    Select(Find({wxT("Dir")}));
+    EXPECT_FALSE(Info()->ExportEnabled());
+    Select(Find({wxT("Dir"), wxT("a.txt")}));
+    EXPECT_TRUE(Info()->ExportEnabled());
+}
+
+// An entry that declares more than the archive holds: the reads end early.
+TEST_F(FrameArchiveTest, ADamagedEntrySaysWhyItCannotBeExtractedOrDumped)
+{
+    CMpqRawWriter writer;
+    CMpqRawWriter::Entry_t entry;
+    entry.name = "Short.dbc";
+    entry.data.assign(3000, 's');
+    entry.declaredSize = 300u << 20;
+    writer.Add(entry);
+    const std::string path = work / "damaged.MPQ";
+    ASSERT_TRUE(writer.Write(path));
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    const std::string why = "Short.dbc: its data in damaged.MPQ ends before its declared size";
+
+    Select(Find({wxT("Short.dbc")}));
+    Activate(Find({wxT("Short.dbc")}));
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Extract data failed.\n" + why}));
+    EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
+
+    prompt.messages.clear();
+    prompt.answers = {true};   // the size question
+    ShowPage(1);
+    EXPECT_EQ(prompt.questions.size(), 1u);
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Dump data failed.\n" + why}));
 }
 
 TEST_F(FrameArchiveTest, MaskMatchingNothingLeavesAnEmptyRootAndACountOfZero)

@@ -127,17 +127,19 @@ TEST_F(FrameSelectionTest, ExportProposesThePlainNameAndWritesWhereTheUserChose)
     EXPECT_EQ(prompt.dialogs[0].defaultFile, "small.bin");
     EXPECT_EQ(ReadFileBytes(out), std::string(20, 'A'));
     EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(prompt.statuses, (std::vector<std::string>{"Exported Dir\\small.bin to " + out + "."}));
 }
 
 TEST_F(FrameSelectionTest, AFailedExportReportsAndLeavesAnExistingFileAsItWas)
 {
     Select(Find({wxT("Dir"), wxT("small.bin")}));
     // The archive is gone when the export runs.
-    frame->Session().Archive().Open(work / "missing.MPQ");
+    frame->Session().Archive().Close();
     const std::string out = work.Write("keep.bin", "precious");
     prompt.files.push_back(out);
     frame->ExportItem(frame->CurrentItem());
-    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Export data failed."}));
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Export data failed.\nno archive is open"}));
+    EXPECT_TRUE(prompt.statuses.empty());
     EXPECT_EQ(ReadFileBytes(out), "precious");
     for (const auto& entry : std::filesystem::directory_iterator(work.Path()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
@@ -158,7 +160,8 @@ TEST_F(FrameSelectionTest, ExportKeepsTheModeOfTheFileItReplacesAndRefusesAReadO
     ASSERT_EQ(0, ::chmod(locked.c_str(), 0444));
     prompt.files.push_back(locked);
     frame->ExportItem(frame->CurrentItem());
-    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Export data failed."}));
+    EXPECT_EQ(prompt.messages,
+              (std::vector<std::string>{"Export data failed.\ncannot replace " + locked + ": the file is read-only"}));
     EXPECT_EQ(ReadFileBytes(locked), "precious");
     EXPECT_EQ(std::filesystem::status(locked).permissions(), std::filesystem::perms(0444));
 }

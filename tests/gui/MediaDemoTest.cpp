@@ -93,13 +93,17 @@ TEST_P(DemoTextureTest, IsShownAtItsSizeOrRefused)
     EXPECT_EQ(page->NameLabel(), wxString(GetParam().entry));
     const wxBitmap& bitmap = page->Canvas()->Bitmap();
     if (GetParam().width == 0) {
+        // Refused, with the first line of the message and the reason below it.
         EXPECT_FALSE(bitmap.IsOk());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].rfind("Parse BLP file failed.\n" + std::string(GetParam().entry) + ": ", 0), 0u)
+            << prompt.messages[0];
     } else {
         ASSERT_TRUE(bitmap.IsOk());
         EXPECT_EQ(bitmap.GetWidth(), GetParam().width);
         EXPECT_EQ(bitmap.GetHeight(), GetParam().height);
+        EXPECT_TRUE(prompt.messages.empty());
     }
-    EXPECT_TRUE(prompt.messages.empty());
     EXPECT_TRUE(fs::is_empty("cache"));
 }
 

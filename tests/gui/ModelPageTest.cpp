@@ -115,6 +115,20 @@ TEST_F(ModelPageTest, AModelEntryBringsUpTheModelPageAndLeavesNothingInTheCache)
     EXPECT_TRUE(vertices);
     EXPECT_EQ(Page()->TextureList()->GetColumnCount(), 4);
     EXPECT_EQ(Page()->SkinList()->GetItemText(4, 0), wxT("Sub-meshes"));
+
+    // No column title and no sub-mesh label is cut: each column is at least
+    // as wide as its title, the sub-mesh list as wide as its longest label.
+    wxListCtrl* textures = Page()->TextureList();
+    for (int column = 0; column < textures->GetColumnCount(); ++column) {
+        wxListItem title;
+        title.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(textures->GetColumn(column, title));
+        EXPECT_GT(textures->GetColumnWidth(column), textures->GetTextExtent(title.GetText()).x) << title.GetText();
+    }
+    wxCheckListBox* meshes = Page()->SubMeshList();
+    ASSERT_GT(meshes->GetCount(), 0u);
+    for (unsigned row = 0; row < meshes->GetCount(); ++row)
+        EXPECT_GT(meshes->GetMinSize().x, meshes->GetTextExtent(meshes->GetString(row)).x) << meshes->GetString(row);
 }
 
 TEST_F(ModelPageTest, ToXWritesTheXFileWithItsTexturesBesideIt)

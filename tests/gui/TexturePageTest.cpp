@@ -1,5 +1,6 @@
 // The "BLP" page: textures from the archive and from disk, the picture on
 // the canvas, its scroll geometry and "&Save To..".
+#include "BLP2PNGObject.h"
 #include "BlpFixtures.h"
 #include "FrameFixture.h"
 #include "MpqBuilder.h"
@@ -263,7 +264,10 @@ TEST_P(BadTextureTest, FromDiskFailsWithAMessageAndLeavesThePageEmpty)
 
     const std::string bad = work.Write("bad.blp", GetParam().bytes);
     OpenLoose(bad);
-    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Parse BLP file failed."}));
+    // The first line as before, the converter's reason below it.
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].rfind("Parse BLP file failed.\n", 0), 0u) << prompt.messages[0];
+    EXPECT_GT(prompt.messages[0].size(), std::string("Parse BLP file failed.\n").size());
     EXPECT_FALSE(fs::exists(bad + ".png"));
     EXPECT_TRUE(fs::is_empty("cache"));
     EXPECT_TRUE(fs::exists(bad));
@@ -278,12 +282,14 @@ INSTANTIATE_TEST_SUITE_P(Textures, BadTextureTest,
                                            BadTexture_t{"OnlyTheMagic", "BLP2"}),
                          [](const ::testing::TestParamInfo<BadTexture_t>& info) { return info.param.name; });
 
-TEST_F(TexturePageTest, ADamagedArchiveTextureFailsSilentlyAndLeavesNothingBehind)
+TEST_F(TexturePageTest, ADamagedArchiveTextureSaysWhyAndLeavesNothingBehind)
 {
     Activate(Find({wxT("Textures"), wxT("Small.blp")}));
     ASSERT_TRUE(Canvas()->Bitmap().IsOk());
     Activate(Find({wxT("Textures"), wxT("Broken.blp")}));
-    EXPECT_TRUE(prompt.messages.empty());
+    EXPECT_EQ(prompt.messages, (std::vector<std::string>{"Parse BLP file failed.\nTextures\\Broken.blp: " +
+                                                         std::string(CBLP2PNGObject::ResultText(
+                                                             CBLP2PNGObject::ErrorTruncated))}));
     EXPECT_EQ(Page()->NameLabel(), wxT("Textures\\Broken.blp"));
     EXPECT_FALSE(Canvas()->Bitmap().IsOk());
     EXPECT_TRUE(fs::is_empty("cache"));
