@@ -9,8 +9,10 @@
 #include "ThumbnailRenderer.h"
 #include "VellumObject.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -18,6 +20,7 @@ namespace {
 const char* const Usage =
     "usage: vellum render DATA_DIR ARCHIVE MODEL OUT.png [--size WxH] [--yaw DEG] [--pitch DEG]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "                     [--jobs N]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
     "\"Creature\\DemoCube\\DemoCube.m2\") with its first skin and its textures\n"
@@ -32,7 +35,9 @@ const char* const Usage =
     "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
     "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
     "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
-    "goes on.\n"
+    "goes on. --jobs N draws N models at once (default: the number of\n"
+    "processors); each picture appears only when complete, so an interrupted\n"
+    "run leaves no partial file.\n"
     "A texture missing from ARCHIVE is looked for in the archives under\n"
     "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
     "holds leaves its part plain grey.\n"
@@ -89,7 +94,7 @@ std::string Draw(CModelObject& models, CThumbnailRenderer& thumbnails, const std
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch"}));
+    Cli::CArgs parsed(args, {"--all"}, Cli::WithArchiveOptions({"--size", "--yaw", "--pitch", "--jobs"}));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -109,6 +114,10 @@ int Run(const std::vector<std::string>& args)
         return Cli::UsageError(RenderCommand, "--yaw takes degrees");
     if (!pitches.empty() && (!ParseAngle(pitches[0], view.pitch) || view.pitch < -90 || view.pitch > 90))
         return Cli::UsageError(RenderCommand, "--pitch takes degrees from -90 to 90");
+    unsigned jobs = 1;
+    std::string jobsWrong;
+    if (!Cli::JobCount(parsed, jobs, jobsWrong))
+        return Cli::UsageError(RenderCommand, jobsWrong);
 
     const std::string& dataDir = positional[0];
     const std::string& archivePath = positional[1];
@@ -130,19 +139,50 @@ int Run(const std::vector<std::string>& args)
         return why.empty() ? 0 : Cli::Fail("cannot render " + positional[3] + ": " + why);
     }
 
-    unsigned texturesMissing = 0;
+    std::atomic<unsigned> texturesMissing{0};
     Cli::EntryBatch_t batch;
     batch.pastVerb = "rendered";
     batch.verb = "render";
     batch.noun = "models";
     batch.suffix = ".png";
-    batch.make = [&](const std::string& entry, const std::string& path) {
-        if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-            return std::string("the model or its skin cannot be loaded");
-        return Draw(models, thumbnails, path, view, texturesMissing);
+    batch.jobs = jobs;
+    batch.makerFor = [&](size_t worker) -> Cli::EntryBatch_t::Make_t {
+        // One job draws on this thread with what is ready; each of several
+        // has a model library and a drawing context of its own.
+        struct Worker_t {
+            CModelObject* models = nullptr;
+            CThumbnailRenderer* thumbnails = nullptr;
+            CModelObject ownModels;
+            CThumbnailRenderer ownThumbnails;
+            std::string failure;
+        };
+        auto state = std::make_shared<Worker_t>();
+        state->models = &models;
+        state->thumbnails = &thumbnails;
+        if (jobs > 1) {
+            CVellumObject folder;
+            std::string error;
+            if (worker > 0 && Cli::PrepareModels(state->ownModels, dataDir, archivePath, false, parsed, folder) != 0)
+                state->failure = "the models cannot be read";
+            else if (!state->ownThumbnails.Start(error))
+                state->failure = "cannot draw without a window: " + error;
+            if (worker > 0)
+                state->models = &state->ownModels;
+            state->thumbnails = &state->ownThumbnails;
+        }
+        return [&, state](const std::string& entry, const std::string& path) {
+            if (!state->failure.empty())
+                return state->failure;
+            if (state->models->LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
+                return std::string("the model or its skin cannot be loaded");
+            unsigned missing = 0;
+            const std::string failed = Draw(*state->models, *state->thumbnails, path, view, missing);
+            texturesMissing += missing;
+            return failed;
+        };
     };
     batch.details = [&] {
-        return std::to_string(texturesMissing) + (texturesMissing == 1 ? " texture" : " textures") + " not found";
+        return std::to_string(texturesMissing.load()) + (texturesMissing == 1 ? " texture" : " textures") + " not found";
     };
     return Cli::RunEntryBatch(archive, positional[2],
                               positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", batch);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -128,6 +129,52 @@ TEST(CliExtractAll, RefusesNamesThatWouldLeaveTheFolderAndExtractsTheRest)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2u);
+}
+
+// Several jobs write the same files and print the same lines, in the same
+// order, as one: failures and refusals among many entries of several sizes.
+TEST(CliExtractAll, WritesTheSameWhateverTheJobCount)
+{
+    CTempDir dir;
+    CMpqBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.Add("Folder" + std::to_string(i % 5) + "\\entry" + std::to_string(i) + ".bin",
+                    std::string(static_cast<size_t>(i) * 997, static_cast<char>('a' + i % 26)));
+    builder.Add("..\\escape.txt", "evil");
+    builder.Add("Folder1\\..\\..\\escape2.txt", "evil");
+    const std::string archive = dir / "many.MPQ";
+    ASSERT_TRUE(builder.Write(archive));
+
+    const auto contents = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                entry.is_regular_file() ? ReadFileBytes(entry.path().string()) : std::string("(folder)");
+        return files;
+    };
+    const auto withoutFolder = [](std::string text, const std::string& folder) {
+        for (size_t at; (at = text.find(folder)) != std::string::npos;)
+            text.replace(at, folder.size(), "DIR");
+        return text;
+    };
+    const auto one = RunVellum({"extract", archive, "--all", dir / "one", "--jobs", "1"});
+    EXPECT_EQ(one.exitCode, 1) << one.err;
+    EXPECT_EQ(one.out, "extracted 41 of 43 entries into " + (dir / "one") + ", 2 refused\n");
+    for (const char* jobs : {"2", "5"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = dir / (std::string("jobs") + jobs);
+        const auto many = RunVellum({"extract", archive, "--all", out, "--jobs", jobs});
+        EXPECT_EQ(many.exitCode, one.exitCode);
+        EXPECT_EQ(many.out, "extracted 41 of 43 entries into " + out + ", 2 refused\n");
+        EXPECT_EQ(withoutFolder(many.err, out), withoutFolder(one.err, dir / "one"));
+        EXPECT_EQ(contents(out), contents(dir / "one"));
+    }
+    for (const char* wrong : {"0", "-1", "x", "2000", ""}) {
+        const auto refused = RunVellum({"extract", archive, "--all", dir / "wrong", "--jobs", wrong});
+        EXPECT_EQ(refused.exitCode, 2) << wrong;
+        EXPECT_NE(refused.err.find("--jobs takes a number"), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "wrong"));
 }
 
 } // namespace
