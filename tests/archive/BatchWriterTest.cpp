@@ -1,4 +1,5 @@
 #include "BatchWriter.h"
+#include "FolderContents.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every file below a folder with its bytes, and any folder left empty.
-std::map<std::string, std::string> Contents(const std::string& dir)
-{
-    std::map<std::string, std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const std::string relative = fs::relative(entry.path(), dir).string();
-        if (entry.is_regular_file())
-            found[relative] = ReadFileBytes(entry.path().string());
-        else if (fs::is_empty(entry.path()))
-            found[relative + "/"] = "";
-    }
-    return found;
-}
 
 // What a batch told its observer, in order.
 class CRecordingObserver : public CBatchWriter::Observer {
@@ -93,7 +80,7 @@ TEST(BatchWriter, WritesTheSameFilesAndTellsTheSameInOrderWhateverTheJobCount)
         ASSERT_EQ(summary.failed.size(), 2u);
         EXPECT_EQ(summary.failed[0].first, "b\\bad.txt");
         EXPECT_FALSE(summary.cancelled);
-        const auto files = Contents(out);
+        const auto files = FolderContents(out);
         EXPECT_EQ(files.at("b/model1.m2.x"), "bytes of b\\model1.m2");
         EXPECT_EQ(files.at("b/skin.tex"), "companion of b\\model1.m2");
         EXPECT_EQ(files.count("b/bad.txt.x"), 0u);
@@ -124,7 +111,7 @@ TEST(BatchWriter, CancelledBatchLeavesTheEntriesBeforeAndNoPartialFile)
         EXPECT_EQ(summary.written, 3u);
         // The first five names' files, whole, and nothing else: no temporary
         // folder, no half-written file of an entry made ahead.
-        EXPECT_EQ(Contents(dir.Path()), (std::map<std::string, std::string>{
+        EXPECT_EQ(FolderContents(dir.Path()), (std::map<std::string, std::string>{
                                             {"a/one.txt", "bytes of a\\one.txt"},
                                             {"a/two.txt", "bytes of a\\two.txt"},
                                             {"b/model1.m2", "bytes of b\\model1.m2"},
