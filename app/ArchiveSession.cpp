@@ -12,5 +12,6 @@ int CArchiveSession::Open(const std::string& path)
 int CArchiveSession::Scan(CArchiveReceiver* receiver, const std::string& mask)
 {
     std::unique_ptr<CArchScanAdapter> adapter(new CArchScanAdapter(receiver));
+    tree.SetFoldCase(archive.IsFolder());
     return archive.ScanFiles(adapter.get(), mask);
 }

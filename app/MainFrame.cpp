@@ -60,6 +60,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_MENU_CLIENT_BUILD, CMainFrame::OnMenuClientBuild)
     EVT_MENU_RANGE(ID_MENU_RECENT_FIRST, ID_MENU_RECENT_LAST, CMainFrame::OnMenuRecent)
     EVT_MENU(ID_MENU_FILTER_FOCUS, CMainFrame::OnMenuFilterFocus)
+    EVT_TEXT_ENTER(ID_FILTER, CMainFrame::OnFilterApply)
+    EVT_COMBOBOX(ID_FILTER, CMainFrame::OnFilterApply)
     EVT_CLOSE(CMainFrame::OnClose)
     EVT_SIZE(CMainFrame::OnSize)
     EVT_MENU(ID_MENU_EXPORT_FOLDER, CMainFrame::OnMenuExportFolder)
@@ -283,7 +285,11 @@ void CMainFrame::CreateToolbar()
                                          wxALIGN_RIGHT, wxT("staticText")));
     const wxString items[] = {wxT("*.*"), wxT("*.blp"), wxT("*.dbc"), wxT("*.wav"), wxT("*.mp3"), wxT("*.m2")};
     filterCombo = new wxComboBox(toolbar, ID_FILTER, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 WXSIZEOF(items), items, wxCB_DROPDOWN, wxDefaultValidator, wxT("comboBox"));
+                                 WXSIZEOF(items), items, wxCB_DROPDOWN | wxTE_PROCESS_ENTER, wxDefaultValidator,
+                                 wxT("comboBox"));
+    // Room for a mask such as "Interface\\Icons\\*.blp" (20 wide letters).
+    filterCombo->SetMinSize(filterCombo->GetSizeFromTextSize(filterCombo->GetTextExtent(wxString(wxT('W'), 20)).x));
+    filterCombo->SetSize(filterCombo->GetMinSize());
     toolbar->AddControl(filterCombo);
     toolbar->Realize();
 }

@@ -105,6 +105,8 @@ public:
     virtual void OnMenuClientBuild(wxCommandEvent& event);
     virtual void OnMenuRecent(wxCommandEvent& event);
     virtual void OnMenuFilterFocus(wxCommandEvent& event);
+    // Enter in the filter box, or one of its items chosen: a Reload.
+    virtual void OnFilterApply(wxCommandEvent& event);
     virtual void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
     virtual void OnMenuExportFolder(wxCommandEvent& event);
@@ -118,6 +120,9 @@ public:
     // (its first locale folder unless the folder dialog chose one), with
     // the list files added, and fills the tree.
     int LoadArchive(const wxString& path, const wxString& mask);
+    // Opens what is open again with the filter's mask, keeping the expanded
+    // folders and the selection that the new tree still has.
+    void Reload();
     // Open Data Folder...: the folder dialog, and which locale folder when
     // the folder holds several.
     void ShowOpenFolderDialog();

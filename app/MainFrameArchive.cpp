@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "NotebookInfoPanel.h"
+#include "TreeState.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 #include "WxTreeControl.h"
@@ -32,8 +33,16 @@ void CMainFrame::OnToolReload(wxCommandEvent& event)
     if (session.ReloadPath().empty())
         ShowOpenDialog();
     else
-        LoadArchive(WxText::ToWx(session.ReloadPath()), Mask());
+        Reload();
     event.Skip();
+}
+
+void CMainFrame::Reload()
+{
+    CTreeState state;
+    state.Remember(*treeCtrl);
+    LoadArchive(WxText::ToWx(session.ReloadPath()), Mask());
+    state.Restore(*treeCtrl);
 }
 
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)

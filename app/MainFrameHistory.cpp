@@ -132,6 +132,15 @@ void CMainFrame::OnMenuFilterFocus(wxCommandEvent& event)
     event.Skip();
 }
 
+void CMainFrame::OnFilterApply(wxCommandEvent& event)
+{
+    // With nothing open there is nothing to filter; Reload's open dialog
+    // would surprise someone typing a mask.
+    if (!session.ReloadPath().empty())
+        Reload();
+    event.Skip();
+}
+
 void CMainFrame::RestoreWindowState()
 {
     wxConfigBase* config = wxConfigBase::Get();

@@ -11,6 +11,7 @@
 
 #include "BatchWriter.h"
 #include "UserPrompt.h"
+#include "VellumObject.h"
 #include "WxText.h"
 #include "WxTreeControl.h"
 
@@ -99,17 +100,28 @@ void CMainFrame::ExportFolder(const wxTreeItemId& node)
         return;
 
     // The same refusals as the command line's extract --all: a name that
-    // would leave the folder is refused and the rest goes on.
+    // would leave the folder is refused and the rest goes on. Each worker
+    // but the first reads through an archive handle of its own.
     CProgressObserver observer(*prompt);
     CBatchWriter::Summary_t summary;
     prompt->BeginProgress("Export Folder", names.size());
-    const bool made = CBatchWriter::Run(
-        names, folder, std::string(),
-        [this](const std::string& entry, const std::string& path) {
-            return session.Archive().ExtractFileReplacing(entry, path) == 0 ? std::string()
-                                                                        : std::string("the entry cannot be read or written");
-        },
-        &observer, summary);
+    const auto makerFor = [this](size_t worker) -> CBatchWriter::Make_t {
+        std::shared_ptr<CVellumObject> own;
+        if (worker > 0) {
+            own = std::make_shared<CVellumObject>();
+            if (own->Open(session.ReloadPath(), session.Options()) != 0)
+                own.reset();
+        }
+        CVellumObject* from = worker == 0 ? &session.Archive() : own.get();
+        return [from, own](const std::string& entry, const std::string& path) {
+            if (from == nullptr)
+                return std::string("the archive cannot be opened again");
+            return from->ExtractFileReplacing(entry, path) == 0 ? std::string()
+                                                                : std::string("the entry cannot be read or written");
+        };
+    };
+    const bool made =
+        CBatchWriter::Run(names, folder, std::string(), makerFor, CBatchWriter::DefaultJobs(), &observer, summary);
     prompt->EndProgress();
     if (!made) {
         prompt->ShowMessage("Export data failed.\ncannot create the folder " + folder);

@@ -92,20 +92,44 @@ uint64_t CMPQTreeObject::Mix(uint64_t value)
     return value ^ (value >> 33);
 }
 
-uint32_t CMPQTreeObject::TextHash(TreeItem parent, std::string_view text)
+namespace {
+
+char FoldAscii(char c)
 {
-    return static_cast<uint32_t>(Mix(std::hash<std::string_view>()(text) ^ parent));
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-void CMPQTreeObject::Index(TreeItem parent, std::string_view text, TreeItem item)
+} // namespace
+
+uint32_t CMPQTreeObject::TextHash(TreeItem parent, std::string_view text) const
+{
+    if (!foldCase)
+        return static_cast<uint32_t>(Mix(std::hash<std::string_view>()(text) ^ parent));
+    uint64_t hash = 0xcbf29ce484222325ull;   // FNV-1a over the folded bytes
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 0x100000001b3ull;
+    return static_cast<uint32_t>(Mix(hash ^ parent));
+}
+
+bool CMPQTreeObject::SameText(std::string_view a, std::string_view b) const
+{
+    if (!foldCase || a.size() != b.size())
+        return a == b;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
+
+void CMPQTreeObject::Index(TreeItem parent, std::string_view text, TreeItem item, uint32_t archive)
 {
     const uint32_t hash = TextHash(parent, text);
     ChildSlot_t& slot = firstChild.Probe(hash, [&](const ChildSlot_t& s) {
-        return s.hash == hash && s.parent == parent && std::string_view(s.text, s.length) == text;
+        return s.hash == hash && s.parent == parent && SameText(std::string_view(s.text, s.length), text);
     });
     if (!slot.Empty())
         return;   // keeps the first of equal texts
-    slot = ChildSlot_t{parent, text.data(), static_cast<uint32_t>(text.size()), hash, item};
+    slot = ChildSlot_t{parent, text.data(), static_cast<uint32_t>(text.size()), hash, archive, item};
     firstChild.Filled();
 }
 
@@ -131,15 +155,22 @@ void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expan
             break;
         const std::string_view component = name.substr(start, slash - start);
         const uint32_t hash = TextHash(current, component);
-        const ChildSlot_t* found = firstChild.Find(hash, [&](const ChildSlot_t& slot) {
-            return slot.hash == hash && slot.parent == current && std::string_view(slot.text, slot.length) == component;
+        ChildSlot_t& found = firstChild.Probe(hash, [&](const ChildSlot_t& slot) {
+            return slot.hash == hash && slot.parent == current && SameText(std::string_view(slot.text, slot.length), component);
         });
-        if (found) {
-            current = found->item;
+        if (!found.Empty()) {
+            if (record.archive < found.archive && std::string_view(found.text, found.length) != component) {
+                // An earlier archive spells the folder: its spelling names it.
+                const std::string& text = dirTexts.emplace_back(component);
+                treeCtrl->SetItemText(found.item, text);
+                found.text = text.data();
+                found.archive = record.archive;
+            }
+            current = found.item;
         } else {
             const std::string& text = dirTexts.emplace_back(component);
             const TreeItem created = treeCtrl->AppendItem(current, text);
-            Index(current, text, created);
+            Index(current, text, created, record.archive);
             current = created;
         }
         start = slash + 1;
@@ -151,7 +182,7 @@ void CMPQTreeObject::AddByDirectory(const MPQData::TFileData& record, bool expan
     }
     // The stored copy's name outlives the index entry that views it.
     const std::string& stored = Store(item, record).name;
-    Index(current, std::string_view(stored).substr(start), item);
+    Index(current, std::string_view(stored).substr(start), item, record.archive);
 }
 
 void CMPQTreeObject::AddByCategory(const MPQData::TFileData& record, bool expand)

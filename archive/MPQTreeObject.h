@@ -40,6 +40,10 @@ public:
     void Attach(CTreeControl* control) { treeCtrl = control; }
     bool SetStyle(bool directory);
     bool IsDirectoryStyle() const { return style == 1; }
+    // Folders one whatever their letter case (a data folder's merged tree,
+    // where archives spell the same folder differently): the spelling from
+    // the earliest archive in load order names it. Kept across Begin.
+    void SetFoldCase(bool fold) { foldCase = fold; }
 
     // Empties the control and forgets every record: no root, no entries.
     void Clear();
@@ -63,16 +67,18 @@ public:
 private:
     void AddByDirectory(const MPQData::TFileData& record, bool expand);
     void AddByCategory(const MPQData::TFileData& record, bool expand);
-    void Index(TreeItem parent, std::string_view text, TreeItem item);
+    void Index(TreeItem parent, std::string_view text, TreeItem item, uint32_t archive);
     const MPQData::TFileData& Store(TreeItem item, const MPQData::TFileData& record);
     static uint64_t Mix(uint64_t value);
-    static uint32_t TextHash(TreeItem parent, std::string_view text);
+    uint32_t TextHash(TreeItem parent, std::string_view text) const;
+    bool SameText(std::string_view a, std::string_view b) const;
     static std::string Label(const std::string& name, int count);
 
     CTreeControl* treeCtrl = nullptr;
     std::map<FileType, ItemData_t> categoryNodes;
     std::map<SuffixType, ItemData_t> suffixNodes;
     int style = 1;
+    bool foldCase = false;
 
     TreeItem root = 0;
 
@@ -96,6 +102,7 @@ private:
         const char* text = nullptr;
         uint32_t length = 0;
         uint32_t hash = 0;
+        uint32_t archive = 0;   // of the record that named it, in load order
         TreeItem item = 0;
         bool Empty() const { return text == nullptr; }
         uint64_t Hash() const { return hash; }

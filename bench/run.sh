@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-for area in archive archiveset creature tables gui texlib modellib render mount world; do
+for area in archive archiveset batch creature tables gui texlib modellib render mount world; do
     if [ -x "bench/$area/run.sh" ]; then
         echo "######## $area"
         "bench/$area/run.sh" "$BUILD"

@@ -1,5 +1,6 @@
 #include "CliSupport.h"
 
+#include "BatchWriter.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -51,6 +53,17 @@ int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& pa
     if (archive.OpenError().rfind("cannot read list file", 0) == 0)
         return Fail(archive.OpenError());
     return Fail("cannot open archive " + path);
+}
+
+std::shared_ptr<CVellumObject> WorkerArchive(CVellumObject& opened, size_t worker, const std::string& path,
+                                             const CArgs& parsed)
+{
+    if (worker == 0)
+        return std::shared_ptr<CVellumObject>(&opened, [](CVellumObject*) {});
+    auto own = std::make_shared<CVellumObject>();
+    if (OpenArchive(*own, path, parsed) != 0)
+        return nullptr;
+    return own;
 }
 
 int PrepareModels(CModelObject& models, const std::string& dataDir, const std::string& archivePath,
@@ -117,6 +130,41 @@ std::vector<std::string> CArgs::Values(const std::string& name) const
     return out;
 }
 
+bool JobCount(const CArgs& parsed, unsigned& jobs, std::string& why)
+{
+    const std::vector<std::string> given = parsed.Values("--jobs");
+    jobs = CBatchWriter::DefaultJobs();
+    if (given.empty())
+        return true;
+    const std::string& text = given.back();
+    if (given.size() > 1 || text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(text) < 1 || std::stoul(text) > 1024) {
+        why = "--jobs takes a number from 1 to 1024 (default: the number of processors)";
+        return false;
+    }
+    jobs = static_cast<unsigned>(std::stoul(text));
+    return true;
+}
+
+namespace {
+
+// "12.3 MB": what a progress line has room for.
+std::string ByteCount(uint64_t bytes)
+{
+    const char* const units[] = {"B", "KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    while (value >= 1024 && unit + 1 < sizeof units / sizeof *units) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, units[unit]);
+    return text;
+}
+
+} // namespace
+
 CProgress::CProgress(size_t total) : total(total), terminal(::isatty(2) != 0) {}
 
 CProgress::~CProgress()
@@ -136,8 +184,8 @@ void CProgress::Step(const std::string& label)
     const int width = 30;
     const int filled = percent * width / 100;
     std::string shown = label.size() > 40 ? "..." + label.substr(label.size() - 37) : label;
-    std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << percent
-              << "% " << shown << "\x1b[K" << std::flush;
+    std::cerr << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << percent << "% "
+              << done << '/' << total << ' ' << ByteCount(bytes) << ' ' << shown << "\x1b[K" << std::flush;
 }
 
 void CProgress::Finish()

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,13 @@ std::vector<std::string> WithArchiveOptions(std::vector<std::string> valueOption
 // options; 0, or 1 after the error line.
 int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& parsed);
 
+// The archive a batch worker reads through: the one already open for the
+// first worker, and for each other the same path opened anew with the same
+// options (the archive library's handles are not shared between threads).
+// Null, after the error line, when it cannot be opened.
+std::shared_ptr<CVellumObject> WorkerArchive(CVellumObject& opened, size_t worker, const std::string& path,
+                                             const CArgs& parsed);
+
 // Readies models to read from archivePath, as every command that reads
 // models does: a data folder opens into archive (with the archive options)
 // and the models, their skins and textures come from its merged view;
@@ -57,17 +66,25 @@ int OpenArchive(CVellumObject& archive, const std::string& path, const CArgs& pa
 int PrepareModels(CModelObject& models, const std::string& dataDir, const std::string& archivePath,
                   bool openArchive, const CArgs& parsed, CVellumObject& archive);
 
-// A progress bar on stderr, drawn only when stderr is a terminal.
+// The batch commands' "--jobs N" (how many files are made at once): the
+// number of processors when not given. False, with why, for anything but a
+// whole number from 1 to 1024.
+bool JobCount(const CArgs& parsed, unsigned& jobs, std::string& why);
+
+// A progress bar on stderr, drawn only when stderr is a terminal: files done
+// of all, and the bytes written so far.
 class CProgress {
 public:
     explicit CProgress(size_t total);
     ~CProgress();
     void Step(const std::string& label);
+    void AddBytes(uint64_t count) { bytes += count; }
     void Finish();
 
 private:
     size_t total;
     size_t done = 0;
+    uint64_t bytes = 0;
     bool terminal;
     bool finished = false;
     int lastPercent = -1;

@@ -8,6 +8,9 @@
 #include "ModelStrings.h"
 #include "VellumObject.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,7 +19,7 @@ namespace {
 
 const char* const Usage =
     "usage: vellum m2x DATA_DIR ARCHIVE MODEL OUT\n"
-    "       vellum m2x --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT]\n"
+    "       vellum m2x --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT] [--jobs N]\n"
     "\n"
     "Exports the M2 model MODEL (its name inside ARCHIVE, for instance\n"
     "\"Creature\\DemoCube\\DemoCube.m2\"; \"/\" may stand for \"\\\") with its first\n"
@@ -39,7 +42,9 @@ const char* const Usage =
     "With --all, every listed model (\".m2\") matching MASK (default \"*.m2\") is\n"
     "exported into OUTDIR/<entry path>.EXT (EXT from --format, default glb),\n"
     "recreating the archive's directories below OUTDIR; names that would leave\n"
-    "OUTDIR are refused and reported, the rest goes on.\n"
+    "OUTDIR are refused and reported, the rest goes on. --jobs N exports N\n"
+    "models at once (default: the number of processors); each model's files\n"
+    "appear only when complete, so an interrupted run leaves no partial file.\n"
     "A texture missing from ARCHIVE is looked for in the archives under\n"
     "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
     "holds leaves a plain material (the .x file still names it). Nothing is\n"
@@ -96,33 +101,39 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
 }
 
 int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
-              const std::string& mask, const std::string& extension, const Cli::CArgs& parsed,
+              const std::string& mask, const std::string& extension, unsigned jobs, const Cli::CArgs& parsed,
               Cli::CModelDressing& dressing)
 {
     CVellumObject archive;
-    CModelObject exporter;
-    if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
+    CModelObject firstExporter;
+    if (const int failed = Cli::PrepareModels(firstExporter, dataDir, archivePath, true, parsed, archive))
         return failed;
     dressing.UseClient(dataDir, archivePath, archive, parsed);
 
-    unsigned animations = 0, inAnimFiles = 0, tracksDropped = 0, texturesMissing = 0;
+    std::atomic<unsigned> animations{0}, inAnimFiles{0}, tracksDropped{0}, texturesMissing{0};
     Cli::EntryBatch_t batch;
     batch.pastVerb = "exported";
     batch.verb = "export";
     batch.noun = "models";
     batch.suffix = "." + extension;
     batch.takes = Cli::ModelArgs::IsModel;
-    batch.make = [&](const std::string& entry, const std::string& path) {
+    batch.jobs = jobs;
+    // The dressing's tables are read once and shared by the workers.
+    std::mutex dressingLock;
+    auto exportOne = [&](CModelObject& exporter, const std::string& entry, const std::string& path) {
         std::wstring outPath;
         if (!Cli::WideFromUTF8(path, outPath))
             return std::string("the name is not UTF-8");
         if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
             return exporter.LoadError();
-        std::vector<std::string> notes;
-        const std::string undressed = dressing.Dress(exporter, entry, notes);
-        if (!undressed.empty())
-            return undressed;
-        Cli::PrintNotes(notes);
+        {
+            std::lock_guard<std::mutex> hold(dressingLock);
+            std::vector<std::string> notes;
+            const std::string undressed = dressing.Dress(exporter, entry, notes);
+            if (!undressed.empty())
+                return undressed;
+            Cli::PrintNotes(notes);
+        }
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                        : exporter.LastExport().error;
@@ -132,6 +143,19 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
         texturesMissing += exporter.LastExport().texturesMissing;
         return std::string();
     };
+    batch.makerFor = [&](size_t worker) -> Cli::EntryBatch_t::Make_t {
+        // Each further worker reads through a model library and archives of its own.
+        std::shared_ptr<CModelObject> own(&firstExporter, [](CModelObject*) {});
+        if (worker > 0) {
+            own = std::make_shared<CModelObject>();
+            CVellumObject folder;
+            if (Cli::PrepareModels(*own, dataDir, archivePath, false, parsed, folder) != 0)
+                return [](const std::string&, const std::string&) { return std::string("the models cannot be read"); };
+        }
+        return [&exportOne, own](const std::string& entry, const std::string& path) {
+            return exportOne(*own, entry, path);
+        };
+    };
     batch.details = [&] { return Details(animations, inAnimFiles, tracksDropped, texturesMissing); };
     return Cli::RunEntryBatch(archive, dir, mask, batch);
 }
@@ -139,7 +163,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 int Run(const std::vector<std::string>& args)
 {
     Cli::CArgs parsed(args, {"--all", "--quiet"},
-                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format"})));
+                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format", "--jobs"})));
     if (parsed.Help())
         return Cli::Help(M2XCommand);
     if (!parsed.Ok())
@@ -149,6 +173,10 @@ int Run(const std::vector<std::string>& args)
     Cli::CModelDressing dressing;
     if (const int failed = dressing.Parse(parsed, parsed.Flag("--all"), M2XCommand))
         return failed;
+    unsigned jobs = 1;
+    std::string why;
+    if (!Cli::JobCount(parsed, jobs, why))
+        return Cli::UsageError(M2XCommand, why);
 
     if (parsed.Flag("--all")) {
         if (positional.size() < 3 || positional.size() > 4 || formats.size() > 1)
@@ -159,8 +187,8 @@ int Run(const std::vector<std::string>& args)
         if (!CModelObject::IsExportFormat(Figurant::Widen("model." + extension)))
             return Cli::UsageError(M2XCommand, "unknown format " + extension);
         return ExportAll(positional[0], positional[1], positional[2],
-                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, parsed,
-                         dressing);
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, jobs,
+                         parsed, dressing);
     }
     if (positional.size() != 4 || !formats.empty())
         return Cli::UsageError(M2XCommand);

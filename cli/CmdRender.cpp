@@ -13,10 +13,13 @@
 #include "VellumObject.h"
 #include "WorldRender.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -25,6 +28,7 @@ const char* const Usage =
     "usage: vellum render DATA_DIR ARCHIVE MODEL|BUILDING|TILE OUT.png [--size WxH] [--yaw DEG] [--pitch DEG] [--quiet]\n"
     "       vellum render DATA_DIR ARCHIVE MODEL OUTDIR --turntable N [...]\n"
     "       vellum render --all DATA_DIR ARCHIVE OUTDIR [MASK] [--size WxH] [--yaw DEG] [--pitch DEG]\n"
+    "                     [--jobs N]\n"
     "\n"
     "Draws the M2 model MODEL (its name inside ARCHIVE, for instance\n"
     "\"Creature\\DemoCube\\DemoCube.m2\"; \"/\" may stand for \"\\\") with its first\n"
@@ -49,7 +53,9 @@ const char* const Usage =
     "With --all, every listed model matching MASK (default \"*.m2\") is drawn\n"
     "into OUTDIR/<entry path>.png, recreating the archive's directories below\n"
     "OUTDIR; names that would leave OUTDIR are refused and reported, the rest\n"
-    "goes on.\n"
+    "goes on. --jobs N draws N models at once (default: the number of\n"
+    "processors); each picture appears only when complete, so an interrupted\n"
+    "run leaves no partial file.\n"
     "A texture missing from ARCHIVE is looked for in the archives under\n"
     "DATA_DIR (every file whose name contains \".MPQ\"); a texture no archive\n"
     "holds leaves its part plain grey.\n"
@@ -135,7 +141,7 @@ int Run(const std::vector<std::string>& args)
 {
     Cli::CArgs parsed(args, {"--all", "--quiet"},
                       Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions(
-                          Cli::CRenderMotion::WithOptions({"--size", "--yaw", "--pitch"}))));
+                          Cli::CRenderMotion::WithOptions({"--size", "--yaw", "--pitch", "--jobs"}))));
     if (parsed.Help())
         return Cli::Help(RenderCommand);
     if (!parsed.Ok())
@@ -161,6 +167,10 @@ int Run(const std::vector<std::string>& args)
         return Cli::UsageError(RenderCommand, "--yaw takes degrees");
     if (!pitches.empty() && (!ParseAngle(pitches[0], view.pitch) || view.pitch < -90 || view.pitch > 90))
         return Cli::UsageError(RenderCommand, "--pitch takes degrees from -90 to 90");
+    unsigned jobs = 1;
+    std::string jobsWrong;
+    if (!Cli::JobCount(parsed, jobs, jobsWrong))
+        return Cli::UsageError(RenderCommand, jobsWrong);
 
     const std::string& dataDir = positional[0];
     const std::string& archivePath = positional[1];
@@ -197,22 +207,58 @@ int Run(const std::vector<std::string>& args)
         return 0;
     }
 
-    unsigned texturesMissing = 0;
+    std::atomic<unsigned> texturesMissing{0};
     Cli::EntryBatch_t batch;
     batch.pastVerb = "rendered";
     batch.verb = "render";
     batch.noun = "models";
     batch.suffix = ".png";
     batch.takes = Cli::ModelArgs::IsModel;
-    batch.make = [&](const std::string& entry, const std::string& path) {
-        if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-            return models.LoadError();
-        std::vector<std::string> notes;
-        const std::string undressed = dressing.Dress(models, entry, notes);
-        if (!undressed.empty())
-            return undressed;
-        Cli::PrintNotes(notes);
-        return Draw(models, thumbnails, path, view, texturesMissing, motion);
+    batch.jobs = jobs;
+    // The dressing's tables are read once and shared by the workers.
+    std::mutex dressingLock;
+    batch.makerFor = [&](size_t worker) -> Cli::EntryBatch_t::Make_t {
+        // One job draws on this thread with what is ready; each of several
+        // has a model library and a drawing context of its own.
+        struct Worker_t {
+            CModelObject* models = nullptr;
+            CThumbnailRenderer* thumbnails = nullptr;
+            CModelObject ownModels;
+            CThumbnailRenderer ownThumbnails;
+            std::string failure;
+        };
+        auto state = std::make_shared<Worker_t>();
+        state->models = &models;
+        state->thumbnails = &thumbnails;
+        if (jobs > 1) {
+            CVellumObject folder;
+            std::string error;
+            if (worker > 0 && Cli::PrepareModels(state->ownModels, dataDir, archivePath, false, parsed, folder) != 0)
+                state->failure = "the models cannot be read";
+            else if (!state->ownThumbnails.Start(error))
+                state->failure = "cannot draw without a window: " + error;
+            if (worker > 0)
+                state->models = &state->ownModels;
+            state->thumbnails = &state->ownThumbnails;
+        }
+        return [&, state](const std::string& entry, const std::string& path) {
+            if (!state->failure.empty())
+                return state->failure;
+            if (state->models->LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
+                return state->models->LoadError();
+            {
+                std::lock_guard<std::mutex> hold(dressingLock);
+                std::vector<std::string> notes;
+                const std::string undressed = dressing.Dress(*state->models, entry, notes);
+                if (!undressed.empty())
+                    return undressed;
+                Cli::PrintNotes(notes);
+            }
+            unsigned missing = 0;
+            const std::string failed = Draw(*state->models, *state->thumbnails, path, view, missing, motion);
+            texturesMissing += missing;
+            return failed;
+        };
     };
     batch.details = [&] { return Cli::ModelArgs::Count(texturesMissing, "texture", "textures") + " not found"; };
     return Cli::RunEntryBatch(archive, positional[2],

@@ -55,6 +55,7 @@ int Run(const std::vector<std::string>& args)
     control.Reserve(entries + entries / 8 + 16);
     tree.Reserve(entries);
     tree.SetStyle(!parsed.Flag("--category"));
+    tree.SetFoldCase(archive.IsFolder());
     CTreeFiller filler(tree);
     CArchScanAdapter adapter(&filler);
     archive.ScanFiles(&adapter, mask);

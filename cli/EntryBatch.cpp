@@ -6,11 +6,48 @@
 #include "CliSupport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <iostream>
 
 namespace Cli {
 
 namespace {
+
+std::atomic<int> interruption{0};
+
+extern "C" void OnInterrupt(int signal)
+{
+    interruption = signal;
+}
+
+// Ctrl-C (or a polite kill) stops the batch after the files being made, so
+// that their temporary copies are removed; the signal is then raised again
+// to end the program as it would have.
+class CInterruptGuard {
+public:
+    CInterruptGuard()
+    {
+        interruption = 0;
+        previousInt = std::signal(SIGINT, OnInterrupt);
+        previousTerm = std::signal(SIGTERM, OnInterrupt);
+    }
+    ~CInterruptGuard() { Restore(); }
+    void Restore()
+    {
+        if (restored)
+            return;
+        restored = true;
+        std::signal(SIGINT, previousInt);
+        std::signal(SIGTERM, previousTerm);
+    }
+
+private:
+    using Handler_t = void (*)(int);
+    Handler_t previousInt;
+    Handler_t previousTerm;
+    bool restored = false;
+};
 
 // The progress bar on a terminal, and a line on stderr for each entry left out.
 class CPrintingObserver : public CBatchWriter::Observer {
@@ -18,9 +55,12 @@ public:
     CPrintingObserver(size_t total, const std::string& dir, const char* verb) : progress(total), dir(dir), verb(verb) {}
     bool OnEntry(size_t, size_t, const std::string& name) override
     {
+        if (interruption != 0)
+            return false;
         progress.Step(name);
         return true;
     }
+    void OnWritten(size_t, uint64_t bytes) override { progress.AddBytes(bytes); }
     void OnRefused(const std::string& name) override
     {
         std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
@@ -49,9 +89,20 @@ int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::str
                     names.end());
     CPrintingObserver observer(names.size(), dir, batch.verb);
     CBatchWriter::Summary_t summary;
-    if (!CBatchWriter::Run(names, dir, batch.suffix, batch.make, &observer, summary))
+    CBatchWriter::MakerFor_t makerFor = batch.makerFor;
+    if (!makerFor)
+        makerFor = [&batch](size_t) { return batch.make; };
+    CInterruptGuard guard;
+    if (!CBatchWriter::Run(names, dir, batch.suffix, makerFor, batch.makerFor ? batch.jobs : 1, &observer, summary))
         return Fail("cannot create directory " + dir);
     observer.progress.Finish();
+    guard.Restore();
+    if (summary.cancelled && interruption != 0) {
+        std::cerr << "vellum: interrupted after " << summary.written << " of " << summary.total << ' ' << batch.noun
+                  << '\n';
+        std::raise(interruption);
+        return 1;
+    }
     std::cout << batch.pastVerb << ' ' << summary.written << " of " << summary.total << ' ' << batch.noun << " into "
               << dir;
     if (!summary.refused.empty())

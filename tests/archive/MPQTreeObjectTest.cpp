@@ -48,6 +48,47 @@ TEST(TreeDirectoryStyle, DirectoriesAreSharedCaseSensitivelyAndKeepScanOrder)
               "  readme\n");
 }
 
+// A data folder's archives spell the same folder differently; the merged
+// scan reports names without regard to case, so spellings interleave. The
+// earliest archive in load order names the one folder.
+TEST(TreeDirectoryStyle, AFoldedTreeHasOneFolderPerNameNamedByTheEarliestArchive)
+{
+    struct Named_t {
+        const char* name;
+        uint32_t archive;
+    };
+    CTextTree control;
+    CMPQTreeObject tree;
+    tree.Attach(&control);
+    tree.SetFoldCase(true);
+    tree.Begin("Data");
+    for (const Named_t& entry : {Named_t{"WORLD\\Maps\\a.wdt", 3}, Named_t{"World\\maps\\b.wdt", 0},
+                                 Named_t{"world\\MAPS\\c.wdt", 1}, Named_t{"WORLD\\d.blp", 2},
+                                 Named_t{"Sound\\x.wav", 2}, Named_t{"SOUND\\y.wav", 4}}) {
+        MPQData::TFileData record = Entry(entry.name);
+        record.archive = entry.archive;
+        tree.Add(record, false);
+    }
+    tree.End();
+    std::ostringstream out;
+    control.Print(out);
+    EXPECT_EQ(out.str(),
+              "Data(6)\n"
+              "  World\n"
+              "    maps\n"
+              "      a.wdt\n"
+              "      b.wdt\n"
+              "      c.wdt\n"
+              "    d.blp\n"
+              "  Sound\n"
+              "    x.wav\n"
+              "    y.wav\n");
+
+    // Without folding (one archive), each spelling stays a folder of its own.
+    tree.SetFoldCase(false);
+    EXPECT_EQ(Fill(true, {"A\\x", "a\\y"}, &tree, &control), "C:\\x.mpq(2)\n  A\n    x\n  a\n    y\n");
+}
+
 TEST(TreeDirectoryStyle, AnEntryWhoseNameEqualsADirectoryServesAsThatDirectory)
 {
     EXPECT_EQ(Fill(true, {"data", "data\\inner.txt"}),

@@ -1,8 +1,15 @@
 #include "MpqBuilder.h"
+#include "FolderContents.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <sstream>
@@ -128,6 +135,105 @@ TEST(CliExtractAll, RefusesNamesThatWouldLeaveTheFolderAndExtractsTheRest)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(out))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2u);
+}
+
+// Several jobs write the same files and print the same lines, in the same
+// order, as one: failures and refusals among many entries of several sizes.
+TEST(CliExtractAll, WritesTheSameWhateverTheJobCount)
+{
+    CTempDir dir;
+    CMpqBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.Add("Folder" + std::to_string(i % 5) + "\\entry" + std::to_string(i) + ".bin",
+                    std::string(static_cast<size_t>(i) * 997, static_cast<char>('a' + i % 26)));
+    builder.Add("..\\escape.txt", "evil");
+    builder.Add("Folder1\\..\\..\\escape2.txt", "evil");
+    const std::string archive = dir / "many.MPQ";
+    ASSERT_TRUE(builder.Write(archive));
+
+    const auto withoutFolder = [](std::string text, const std::string& folder) {
+        for (size_t at; (at = text.find(folder)) != std::string::npos;)
+            text.replace(at, folder.size(), "DIR");
+        return text;
+    };
+    const auto one = RunVellum({"extract", archive, "--all", dir / "one", "--jobs", "1"});
+    EXPECT_EQ(one.exitCode, 1) << one.err;
+    EXPECT_EQ(one.out, "extracted 41 of 43 entries into " + (dir / "one") + ", 2 refused\n");
+    for (const char* jobs : {"2", "5"}) {
+        SCOPED_TRACE(jobs);
+        const std::string out = dir / (std::string("jobs") + jobs);
+        const auto many = RunVellum({"extract", archive, "--all", out, "--jobs", jobs});
+        EXPECT_EQ(many.exitCode, one.exitCode);
+        EXPECT_EQ(many.out, "extracted 41 of 43 entries into " + out + ", 2 refused\n");
+        EXPECT_EQ(withoutFolder(many.err, out), withoutFolder(one.err, dir / "one"));
+        EXPECT_EQ(FolderContents(out), FolderContents(dir / "one"));
+    }
+    for (const char* wrong : {"0", "-1", "x", "2000", ""}) {
+        const auto refused = RunVellum({"extract", archive, "--all", dir / "wrong", "--jobs", wrong});
+        EXPECT_EQ(refused.exitCode, 2) << wrong;
+        EXPECT_NE(refused.err.find("--jobs takes a number"), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "wrong"));
+}
+
+// Ctrl-C during extract --all: the files being made are thrown away, the
+// program ends by the signal, and every file left is whole.
+TEST(CliExtractAll, AnInterruptLeavesOnlyWholeFiles)
+{
+    CTempDir dir;
+    CMpqBuilder builder;
+    std::string bytes(1 << 20, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    // Stored as they are: an archive quick to write, a run long enough to stop.
+    for (int i = 0; i < 200; ++i) {
+        CMpqBuilder::Entry_t entry;
+        entry.name = "Big\\part" + std::to_string(i) + ".bin";
+        const std::string data = std::to_string(i) + bytes;
+        entry.data.assign(data.begin(), data.end());
+        entry.compress = false;
+        builder.Add(entry);
+    }
+    const std::string archive = dir / "big.MPQ";
+    ASSERT_TRUE(builder.Write(archive));
+    const std::string out = dir / "out";
+
+    const std::string program = VellumPath();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(program.c_str(), program.c_str(), "extract", archive.c_str(), "--all", out.c_str(), "--jobs", "2",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Interrupted once its first files are in place.
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; waited < 2000 && !ended; ++waited) {
+        std::error_code code;
+        if (std::filesystem::is_directory(out + "/Big", code) && !std::filesystem::is_empty(out + "/Big", code))
+            break;
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        ::usleep(5000);
+    }
+    if (!ended) {
+        ::kill(child, SIGINT);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    }
+    size_t whole = 0;
+    for (const auto& [name, content] : FolderContents(out)) {
+        if (name == "(listfile)" || name == "(attributes)")
+            continue;
+        ASSERT_EQ(name.rfind("Big/part", 0), 0u) << "left behind: " << name;
+        const std::string number = name.substr(8, name.size() - 8 - 4);
+        EXPECT_EQ(content, number + bytes) << name;
+        ++whole;
+    }
+    EXPECT_GE(whole, 1u);
 }
 
 } // namespace

@@ -125,6 +125,29 @@ TEST_F(CliDataFolder, ExtractDumpAndTreeWorkOnTheWinningVersions)
     EXPECT_EQ(tree.out.find("Old.wav"), std::string::npos) << tree.out;
 }
 
+// Archives spell a folder differently; the merged tree shows it once, as
+// the earliest archive in load order spells it, while one archive alone
+// keeps each spelling.
+TEST(CliDataFolderTree, AFolderIsOneWhateverItsCaseNamedByTheEarliestArchive)
+{
+    CTempDir dir;
+    const std::vector<std::pair<std::string, std::string>> archives = {
+        {"common.MPQ", "World\\Maps\\a.wdt"}, {"expansion.MPQ", "WORLD\\maps\\b.wdt"}, {"patch.MPQ", "world\\MAPS\\c.wdt"}};
+    for (const auto& [archive, entry] : archives) {
+        CMpqBuilder builder;
+        builder.Add(entry, "x");
+        ASSERT_TRUE(builder.Write(dir / archive));
+    }
+    const ProgramResult_t tree = RunVellum({"tree", dir.Path(), "*.wdt"});
+    ASSERT_EQ(tree.exitCode, 0) << tree.err;
+    EXPECT_NE(tree.out.find("\n  World\n    Maps\n      a.wdt\n      b.wdt\n      c.wdt\n"), std::string::npos)
+        << tree.out;
+    EXPECT_EQ(tree.out.find("WORLD"), std::string::npos) << tree.out;
+
+    const ProgramResult_t alone = RunVellum({"tree", dir / "expansion.MPQ", "*.wdt"});
+    EXPECT_NE(alone.out.find("\n  WORLD\n    maps\n      b.wdt\n"), std::string::npos) << alone.out;
+}
+
 // The PNG's width, from its header.
 uint32_t PngWidth(const std::string& bytes)
 {

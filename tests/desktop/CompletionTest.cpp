@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                          Words{"--help", "blp2png", "dump", "export", "extract", "help", "list", "m2x", "mount", "render",
                                "soundinfo", "table", "thumbnail", "tree", "which"}},
         CompletionCase_t{"OptionsOfACommand", Words{"vellum", "extract", "--"},
-                         Words{"--all", "--help", "--listfile", "--locale"}},
+                         Words{"--all", "--help", "--jobs", "--listfile", "--locale"}},
         CompletionCase_t{"ArchivesAndFoldersForList", Words{"vellum", "list", ""},
                          Words{"Data/", "models.MPQ", "other.mpq"}},
         CompletionCase_t{"TexturesForBlp2Png", Words{"vellum", "blp2png", "p"}, Words{"picture.BLP"}},

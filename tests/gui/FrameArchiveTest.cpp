@@ -7,8 +7,10 @@
 #include "NotebookInfoPanel.h"
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include <dlfcn.h>
 
@@ -156,6 +158,61 @@ TEST_F(FrameArchiveTest, ReloadAppliesTheFilterAndAskesForAnArchiveBeforeTheFirs
     Command(CMainFrame::ID_TOOL_RELOAD);
     EXPECT_EQ(RootLabel(), wxString(path) + wxT("(1)"));
     EXPECT_EQ(prompt.dialogs.size(), 1u);
+}
+
+// Enter in the filter box and a chosen item of it apply the mask as Reload
+// does; a Reload keeps the folders open and the selection where the new tree
+// still has them.
+TEST_F(FrameArchiveTest, TheFilterAppliesOnEnterOrChoiceAndReloadKeepsWhatWasOpened)
+{
+    const std::string path = BuildArchive("f.MPQ", {"A\\B\\x.txt", "A\\B\\y.lua", "C\\z.txt", "D\\w.lua"});
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    wxTreeCtrl* tree = frame->TreeCtrl();
+    tree->Expand(Find({wxT("A")}));
+    tree->Expand(Find({wxT("A"), wxT("B")}));
+    tree->SelectItem(Find({wxT("A"), wxT("B"), wxT("x.txt")}));
+    const auto selectedPath = [tree] {
+        wxString path;
+        for (wxTreeItemId item = tree->GetSelection(); item.IsOk() && item != tree->GetRootItem();
+             item = tree->GetItemParent(item))
+            path = "/" + tree->GetItemText(item) + path;
+        return path;
+    };
+    const auto filter = [this](const wxEventType type) {
+        wxCommandEvent event(type, CMainFrame::ID_FILTER);
+        event.SetEventObject(frame->FilterCombo());
+        frame->FilterCombo()->ProcessWindowEvent(event);
+    };
+
+    frame->FilterCombo()->SetValue(wxT("*.txt"));
+    filter(wxEVT_TEXT_ENTER);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    EXPECT_TRUE(tree->IsExpanded(Find({wxT("A")})));
+    EXPECT_TRUE(tree->IsExpanded(Find({wxT("A"), wxT("B")})));
+    EXPECT_FALSE(tree->IsExpanded(Find({wxT("C")})));
+    EXPECT_EQ(selectedPath(), wxT("/A/B/x.txt"));
+
+    frame->FilterCombo()->SetSelection(0);   // "*.*"
+    filter(wxEVT_COMBOBOX);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(4)"));
+    EXPECT_TRUE(tree->IsExpanded(Find({wxT("A"), wxT("B")})));
+    EXPECT_EQ(selectedPath(), wxT("/A/B/x.txt"));
+
+    // The selected entry is gone under "*.lua"; the folders it was in stay open.
+    frame->FilterCombo()->SetValue(wxT("*.lua"));
+    Command(CMainFrame::ID_TOOL_RELOAD);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    EXPECT_TRUE(tree->IsExpanded(Find({wxT("A"), wxT("B")})));
+    EXPECT_NE(selectedPath(), wxT("/A/B/x.txt"));
+    EXPECT_EQ(prompt.dialogs.size(), 0u);
+}
+
+TEST_F(FrameArchiveTest, TheFilterBoxShowsTwentyCharacters)
+{
+    wxComboBox* combo = frame->FilterCombo();
+    const wxString twenty(wxT('W'), 20);
+    combo->SetValue(twenty);
+    EXPECT_GE(combo->GetSize().x, combo->GetTextExtent(twenty).x) << "box " << combo->GetSize().x;
 }
 
 TEST_F(FrameArchiveTest, AFailedOpenSaysWhyAndKeepsWhatWasOpen)

@@ -6,6 +6,7 @@
 #include "AssimpImport.h"
 #include "DemoContent.h"
 #include "GltfValidator.h"
+#include "FolderContents.h"
 #include "ModelObject.h"
 #include "ModelTestSupport.h"
 #include "ProgramRun.h"
@@ -398,6 +399,34 @@ TEST_F(M2XCommandTest, AllExportsEveryModelWithASummary)
     const ProgramResult_t bad = RunVellum({"m2x", "--all", data, archive, dir / "bad", "--format", "blend"});
     EXPECT_EQ(2, bad.exitCode);
     EXPECT_FALSE(fs::exists(dir / "bad"));
+}
+
+// Each worker reads through a model library of its own; the files (models
+// and the textures beside them) and the summary are those of one job.
+TEST_F(M2XCommandTest, AllWritesTheSameWhateverTheJobCount)
+{
+    CMpqBuilder more;
+    DemoContent::AddModels(more);
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "Copy" + std::to_string(i);
+        more.Add("Creature\\" + name + "\\" + name + ".m2",
+                 M2Fixtures::ModelBytes(M2Fixtures::Cube(name, "Creature\\DemoCube\\DemoCubeSide.blp", "missing.blp")));
+        more.Add("Creature\\" + name + "\\" + name + "00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
+    }
+    ASSERT_TRUE(more.Write(archive));
+    for (const char* format : {"glb", "obj"}) {
+        SCOPED_TRACE(format);
+        const std::string one = dir / (std::string("one.") + format), three = dir / (std::string("three.") + format);
+        const ProgramResult_t first = RunVellum({"m2x", "--all", data, archive, one, "--format", format, "--jobs", "1"});
+        const ProgramResult_t many = RunVellum({"m2x", "--all", data, archive, three, "--format", format, "--jobs", "3"});
+        EXPECT_EQ(0, first.exitCode) << first.err;
+        EXPECT_EQ(0, many.exitCode) << many.err;
+        EXPECT_NE(std::string::npos, first.out.find("exported 7 of 7 models")) << first.out;
+        EXPECT_EQ(first.out.substr(first.out.find(';')), many.out.substr(many.out.find(';')));
+        const auto files = FolderContents(one);
+        EXPECT_EQ(files, FolderContents(three));
+        EXPECT_GE(files.size(), 7u);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
 #include "PngFile.h"
+#include "FolderContents.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -185,6 +186,32 @@ TEST_F(RenderCommandTest, OnePicturePrintsItsSummaryUnlessQuiet)
     const ProgramResult_t all = RunVellum({"render", "--all", data, archive, dir / "cubes", "*Cube*", "--size", "8x8"});
     EXPECT_EQ(0, all.exitCode) << all.err;
     EXPECT_EQ(0u, all.out.find("rendered 1 of 1 models")) << all.out;
+}
+
+// Each worker draws with a context of its own: the pictures and the summary
+// are those of one job.
+TEST_F(RenderCommandTest, AllDrawsTheSameWhateverTheJobCount)
+{
+    CMpqBuilder more;
+    DemoContent::AddModels(more);
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "Copy" + std::to_string(i);
+        more.Add("Creature\\" + name + "\\" + name + ".m2",
+                 M2Fixtures::ModelBytes(M2Fixtures::Cube(name, "Creature\\DemoCube\\DemoCubeSide.blp", "none.blp")));
+        more.Add("Creature\\" + name + "\\" + name + "00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
+    }
+    more.Add("Creature\\Broken\\Broken.m2", M2Fixtures::ModelBytes(M2Fixtures::Cube("Broken", "a", "b")));
+    ASSERT_TRUE(more.Write(archive));
+    const ProgramResult_t one = RunVellum({"render", "--all", data, archive, dir / "one", "--size", "48x48", "--jobs", "1"});
+    const ProgramResult_t three =
+        RunVellum({"render", "--all", data, archive, dir / "three", "--size", "48x48", "--jobs", "3"});
+    EXPECT_EQ(1, one.exitCode) << one.err;
+    EXPECT_EQ(1, three.exitCode) << three.err;
+    EXPECT_EQ("rendered 5 of 6 models into " + (dir / "one") + ", 1 failed; 4 textures not found\n", one.out);
+    EXPECT_EQ("rendered 5 of 6 models into " + (dir / "three") + ", 1 failed; 4 textures not found\n", three.out);
+    const auto pictures = FolderContents(dir / "one");
+    EXPECT_EQ(pictures.size(), 5u);
+    EXPECT_EQ(pictures, FolderContents(dir / "three"));
 }
 
 // A data folder named as the archive is read as its merged view: the model

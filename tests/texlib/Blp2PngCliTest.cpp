@@ -4,6 +4,7 @@
 #include "BlpFixtures.h"
 #include "MpqBuilder.h"
 #include "PngFile.h"
+#include "FolderContents.h"
 #include "ProgramRun.h"
 #include "TempDir.h"
 
@@ -111,6 +112,16 @@ TEST_F(Blp2PngCliTest, AllConvertsEveryBlpWhateverTheCaseOfItsSuffix)
     EXPECT_EQ(ReadFileBytes(out + "/Icons/note.blp.png"), LibraryPng(jpeg));
     EXPECT_EQ(CountFiles(out), 3u);
     EXPECT_NE(result.out.find("converted 3 of 3"), std::string::npos) << result.out;
+}
+
+TEST_F(Blp2PngCliTest, AllConvertsTheSameWhateverTheJobCount)
+{
+    const auto one = Vellum({"--all", archive, dir / "one", "--jobs", "1"});
+    ASSERT_EQ(one.exitCode, 0) << Stderr();
+    const auto three = Vellum({"--all", archive, dir / "three", "--jobs", "3"});
+    ASSERT_EQ(three.exitCode, 0) << Stderr();
+    EXPECT_EQ(FolderContents(dir / "one"), FolderContents(dir / "three"));
+    EXPECT_EQ(CountFiles(dir / "three"), 3u);
 }
 
 TEST_F(Blp2PngCliTest, AllTakesAMask)
