@@ -14,20 +14,27 @@
 #include "LayoutSource.h"
 #include "MPQBLPObject.h"
 #include "MPQDBCFieldManager.h"
+#include "MPQADTObject.h"
 #include "MPQM2Object.h"
+#include "MPQWDTObject.h"
+#include "MPQWMOObject.h"
 #include "MPQWaveObject.h"
 #include "MediaSinks.h"
 #include "NotebookBLPPanel.h"
+#include "NotebookADTPanel.h"
 #include "NotebookDBCPanel.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 #include "NotebookM2Panel.h"
 #include "NotebookWDBPanel.h"
+#include "NotebookWDTPanel.h"
+#include "NotebookWMOPanel.h"
 #include "NotebookWavePanel.h"
 #include "PathGuard.h"
 #include "ProgramFolders.h"
 #include "TableFile.h"
 #include "UserPrompt.h"
+#include "WorldSinks.h"
 #include "WxText.h"
 
 namespace {
@@ -56,6 +63,9 @@ const R::Page_t PageRows[] = {
     {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &R::ViewSoundEntry},
     {PT_M2, "model", &Make<CNotebookM2Panel>, &R::ViewModelEntry},
     {PT_WDB, "cache", &Make<CNotebookWDBPanel>, nullptr},
+    {PT_WMO, "building", &Make<CNotebookWMOPanel>, &R::ViewBuildingEntry},
+    {PT_ADT, "tile", &Make<CNotebookADTPanel>, &R::ViewTileEntry},
+    {PT_WDT, "map index", &Make<CNotebookWDTPanel>, &R::ViewMapIndexEntry},
 };
 
 } // namespace
@@ -267,6 +277,82 @@ int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::stri
     if (session.Archive().IsFolder())
         object.openView = session.Archive().EntrySource();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
+}
+
+int CViewerRouter::ViewBuildingEntry(const MPQData::TFileData& record)
+{
+    return ShowBuilding(record.name);
+}
+
+int CViewerRouter::ViewTileEntry(const MPQData::TFileData& record)
+{
+    return ShowTile(record.name);
+}
+
+int CViewerRouter::ViewMapIndexEntry(const MPQData::TFileData& record)
+{
+    return ShowMapIndex(record.name);
+}
+
+// The world pages read through the open view's entry source: a building's
+// groups and doodads, a tile's textures and placed models come from the
+// same archive or data folder.
+int CViewerRouter::ShowBuilding(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_WMO, true);
+    auto* sink = As<CBuildingSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    auto object = std::make_shared<CMPQWMOObject>(session.Archive().EntrySource());
+    std::string error;
+    if (object->Open(entryName, error) != 0) {
+        sink->ShowBuildingParts({}, {}, {}, 0, nullptr);
+        sink->ShowWorld(nullptr, error);
+        if (prompt != nullptr)
+            prompt->ShowMessage("Building load failed.\n" + error);
+        return -1;
+    }
+    object->Attach(sink);
+    return object->Show(0);
+}
+
+int CViewerRouter::ShowTile(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_ADT, true);
+    auto* sink = As<CWorldSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    CMPQADTObject object(session.Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        sink->ShowWorld(nullptr, error);
+        if (prompt != nullptr)
+            prompt->ShowMessage("Tile load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    return object.Show();
+}
+
+int CViewerRouter::ShowMapIndex(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_WDT, true);
+    auto* sink = As<CMapIndexSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    CMPQWDTObject object(session.Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        if (prompt != nullptr)
+            prompt->ShowMessage("Map index load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    // A click opens the tile on the tile page (the router outlives the pages).
+    return object.Show([this](const std::string& tileName) { ShowTile(tileName); });
 }
 
 std::string CViewerRouter::ModelDataDirectory() const

@@ -52,6 +52,11 @@ public:
     int ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowModelFile(const std::string& archivePath, const std::string& entryName);
+    // The world pages: a building (root or group file), a terrain tile, a
+    // map index, each read through the open view.
+    int ShowBuilding(const std::string& entryName);
+    int ShowTile(const std::string& entryName);
+    int ShowMapIndex(const std::string& entryName);
     // The folder handed to the model library: the one holding the open archive.
     std::string ModelDataDirectory() const;
 
@@ -60,6 +65,9 @@ public:
     int ViewTextureEntry(const MPQData::TFileData& record);
     int ViewSoundEntry(const MPQData::TFileData& record);
     int ViewModelEntry(const MPQData::TFileData& record);
+    int ViewBuildingEntry(const MPQData::TFileData& record);
+    int ViewTileEntry(const MPQData::TFileData& record);
+    int ViewMapIndexEntry(const MPQData::TFileData& record);
 
 private:
     // The row of the entry's kind; its first bytes decide where kinds share a suffix.
