@@ -34,6 +34,7 @@
 #include "ProgramFolders.h"
 #include "TableFile.h"
 #include "UserPrompt.h"
+#include "WorldDrawList.h"
 #include "WorldSinks.h"
 #include "WxText.h"
 

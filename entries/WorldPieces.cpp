@@ -138,9 +138,13 @@ std::vector<uint32_t> CWorldPieces::BuildingMeshes(const World::Wmo_t& building,
         mesh.indices = turned.indices;
         for (const World::Submesh_t& submesh : turned.submeshes) {
             int image = -1;
-            if (submesh.material < building.root.materials.size())
-                image = Picture(building.root.materials[submesh.material].textures[0]);
-            mesh.parts.push_back({submesh.firstIndex, submesh.indexCount, image});
+            bool keyed = false;
+            if (submesh.material < building.root.materials.size()) {
+                const World::WmoMaterial_t& material = building.root.materials[submesh.material];
+                image = Picture(material.textures[0]);
+                keyed = material.blendMode != 0;
+            }
+            mesh.parts.push_back({submesh.firstIndex, submesh.indexCount, image, keyed});
         }
         made.push_back(list.AddMesh(std::move(mesh)));
     }

@@ -3,7 +3,7 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
 
 #include "WxText.h"
@@ -24,7 +24,8 @@ int CNotebookWDTPanel::CreateControls()
 {
     nameLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
     statusLabel = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    picture = new wxStaticBitmap(this, wxID_ANY, wxBitmap(wxImage(Side, Side)));
+    // The generic control: a window of its own, so it gets the clicks on every platform.
+    picture = new wxGenericStaticBitmap(this, wxID_ANY, wxBitmap(wxImage(Side, Side)));
     picture->Bind(wxEVT_LEFT_DOWN, &CNotebookWDTPanel::OnClick, this);
     picture->SetToolTip(wxT("Click a tile to open it"));
     return 0;

@@ -6,7 +6,7 @@
 #include "NotebookPanel.h"
 #include "WorldSinks.h"
 
-class wxStaticBitmap;
+class wxGenericStaticBitmap;
 class wxStaticText;
 
 // The "Map Index" page: the map's 64 x 64 tiles as a picture, existing
@@ -31,7 +31,7 @@ public:
     bool ClickAt(const wxPoint& point);
 
     // For tests.
-    wxStaticBitmap* Picture() const { return picture; }
+    wxGenericStaticBitmap* Picture() const { return picture; }
     wxString StatusText() const;
 
 private:
@@ -39,7 +39,7 @@ private:
 
     wxStaticText* nameLabel = nullptr;
     wxStaticText* statusLabel = nullptr;
-    wxStaticBitmap* picture = nullptr;
+    wxGenericStaticBitmap* picture = nullptr;
     std::array<bool, 64 * 64> tiles{};
     std::function<void(int x, int y)> openTile;
 };

@@ -39,7 +39,8 @@ uint32_t CWorldDrawList::AddModel(const std::string& name, const CRenderModel& m
     mesh.vertices = model.Vertices();
     mesh.indices = model.Indices();
     for (const Render::Batch_t& batch : model.Batches())
-        mesh.parts.push_back({batch.firstIndex, batch.indexCount, batch.image < 0 ? -1 : firstImage + batch.image});
+        mesh.parts.push_back({batch.firstIndex, batch.indexCount, batch.image < 0 ? -1 : firstImage + batch.image,
+                              batch.blendMode != Geometry::BlendOpaque});
     return AddMesh(std::move(mesh));
 }
 

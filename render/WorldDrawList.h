@@ -19,6 +19,9 @@ public:
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
         int image = -1;   // in Images(); -1: a plain colour
+        // Clear texels are dropped; other pictures' alpha means something
+        // else (a building's specular mask) and is not looked at.
+        bool alphaKey = false;
     };
     struct Mesh_t {
         std::string name;

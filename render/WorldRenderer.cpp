@@ -33,13 +33,14 @@ in vec3 worldNormal;
 in vec2 uv;
 uniform sampler2D picture;
 uniform bool textured;
+uniform bool alphaKey;
 uniform vec3 plainColour;
 uniform vec3 lightDirection;
 out vec4 colour;
 void main()
 {
     vec4 base = textured ? texture(picture, uv) : vec4(plainColour, 1.0);
-    if (base.a < 0.5)
+    if (alphaKey && base.a < 0.5)
         discard;
     float size = length(worldNormal);
     vec3 n = size > 1e-6 ? worldNormal / size : vec3(0.0, 0.0, 1.0);
@@ -172,7 +173,7 @@ struct CWorldRenderer::Gl_t {
     GLuint gridArray = 0, gridBuffer = 0;
     GLsizei gridVertices = 0;
 
-    GLint meshViewProjection = -1, picture = -1, textured = -1, plainColour = -1, meshLight = -1;
+    GLint meshViewProjection = -1, picture = -1, textured = -1, alphaKey = -1, plainColour = -1, meshLight = -1;
     GLint terrainViewProjection = -1, layers[4] = {-1, -1, -1, -1}, alphaMap = -1, layerCount = -1,
           hasPicture = -1, hasAlpha = -1, terrainTextured = -1, terrainLight = -1;
     GLint lineViewProjection = -1, lineColour = -1;
@@ -202,6 +203,7 @@ bool CWorldRenderer::Init(std::string& error)
     gl->meshViewProjection = meshes.Uniform("viewProjection");
     gl->picture = meshes.Uniform("picture");
     gl->textured = meshes.Uniform("textured");
+    gl->alphaKey = meshes.Uniform("alphaKey");
     gl->plainColour = meshes.Uniform("plainColour");
     gl->meshLight = meshes.Uniform("lightDirection");
     gl->terrainViewProjection = terrain.Uniform("viewProjection");
@@ -405,6 +407,7 @@ void CWorldRenderer::Draw(const COrbitCamera& camera, int width, int height, con
                                   static_cast<size_t>(part.image) < gl->textures.size() &&
                                   gl->textures[static_cast<size_t>(part.image)] != 0;
             glUniform1i(gl->textured, textured ? 1 : 0);
+            glUniform1i(gl->alphaKey, textured && part.alphaKey ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, textured ? gl->textures[static_cast<size_t>(part.image)] : 0);
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                                     reinterpret_cast<const void*>(static_cast<size_t>(part.firstIndex) *

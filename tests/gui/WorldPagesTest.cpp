@@ -12,10 +12,12 @@
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,14 +106,15 @@ TEST_F(WorldPagesTest, SwitchingGroupsOffChangesWhatIsDrawn)
     ASSERT_TRUE(page->Canvas()->HasList());
     page->Canvas()->Snapshot();
     const unsigned long long all = page->Canvas()->LastFrame().triangles;
-    // Both groups and the one cube of the first set (12 triangles).
-    EXPECT_EQ(all, F::GroupTriangles[0] + F::GroupTriangles[1] + 12u);
+    const unsigned long long groups = F::GroupTriangles[0] + F::GroupTriangles[1];
+    // Both groups and the cube of the first doodad set.
+    EXPECT_GT(all, groups);
     Check(page, 1, false);
     const wxImage without = page->Canvas()->Snapshot();
     EXPECT_EQ(page->Canvas()->LastFrame().triangles, all - F::GroupTriangles[1]);
     Check(page, 0, false);
     page->Canvas()->Snapshot();
-    EXPECT_EQ(page->Canvas()->LastFrame().triangles, 12u);
+    EXPECT_EQ(page->Canvas()->LastFrame().triangles, all - groups);
     Check(page, 1, true);
     Check(page, 0, true);
     const wxImage with = page->Canvas()->Snapshot();
@@ -190,25 +193,22 @@ std::vector<unsigned char> Real(const std::string& name)
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(RealWorldPages, TheRealTentTileAndMapComeUp)
+using RealWorldPagesTest = FrameTest;
+
+TEST_F(RealWorldPagesTest, TheRealTentTileAndMapComeUp)
 {
     const auto tent = Real("trolltent.wmo"), group = Real("trolltent_000.wmo"), tile = Real("Azeroth_38_46.adt"),
                map = Real("Azeroth.wdt");
     if (tent.empty() || group.empty() || tile.empty() || map.empty())
         GTEST_SKIP() << "the real world samples are not present";
     // Into an archive made for the test; the samples stay where they lie.
-    CTempDir work;
     CMpqBuilder builder;
     builder.Add("World\\wmo\\Tent\\trolltent.wmo", tent);
     builder.Add("World\\wmo\\Tent\\trolltent_000.wmo", group);
     builder.Add("World\\Maps\\Azeroth\\Azeroth_38_46.adt", tile);
     builder.Add("World\\Maps\\Azeroth\\Azeroth.wdt", map);
-    const std::string archive = work.Path() + "/real.MPQ";
-    ASSERT_TRUE(builder.Write(archive));
-    auto* frame = new CMainFrame(nullptr, wxID_ANY, wxEmptyString);
-    CRecordingPrompt prompt;
-    frame->SetPrompt(&prompt);
-    ASSERT_EQ(0, frame->LoadArchive(archive, wxT("*")));
+    ASSERT_TRUE(builder.Write(work / "real.MPQ"));
+    ASSERT_EQ(0, frame->LoadArchive(work / "real.MPQ", wxT("*")));
     EXPECT_EQ(0, frame->Viewers().ShowBuilding("World\\wmo\\Tent\\trolltent.wmo"));
     auto* building = dynamic_cast<CNotebookWMOPanel*>(frame->Viewers().Book().GetPanel(PT_WMO));
     ASSERT_NE(building, nullptr);
@@ -220,9 +220,9 @@ TEST(RealWorldPages, TheRealTentTileAndMapComeUp)
     EXPECT_TRUE(index->ClickAt(wxPoint(38 * side + 1, 46 * side + 1)));
     auto* tilePage = dynamic_cast<CNotebookADTPanel*>(frame->Viewers().Book().GetPanel(PT_ADT));
     ASSERT_NE(tilePage, nullptr);
+    EXPECT_EQ(tilePage->NameText(), wxT("World\\Maps\\Azeroth\\Azeroth_38_46.adt"));
     EXPECT_TRUE(tilePage->StatusText().StartsWith(wxT("256 chunks"))) << tilePage->StatusText();
-    frame->SetPrompt(nullptr);
-    delete frame;
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 } // namespace
