@@ -132,8 +132,9 @@ TEST_F(WorldPagesTest, AGroupFileShowsItsBuildingWithOnlyThatGroupOn)
     ASSERT_EQ(page->GroupList()->GetCount(), 2u);
     EXPECT_TRUE(page->GroupList()->IsChecked(0));
     EXPECT_FALSE(page->GroupList()->IsChecked(1));
-    EXPECT_EQ(page->Canvas() ? page->Canvas()->Options().hiddenGroups : std::vector<bool>{false, true},
-              (std::vector<bool>{false, true}));
+    if (page->Canvas() != nullptr) {
+        EXPECT_EQ(page->Canvas()->Options().hiddenGroups, (std::vector<bool>{false, true}));
+    }
 }
 
 TEST_F(WorldPagesTest, ATileComesUpWithItsTerrainAndPlacedModels)
