@@ -9,7 +9,7 @@ class CWorldCanvas;
 class wxCheckBox;
 class wxStaticText;
 
-// The "Terrain Tile" page: a tile (ADT) in the 3D view, its texture layers
+// The "ADT" page: a terrain tile (ADT) in the 3D view, its texture layers
 // blended by their alpha maps, with its placed models and buildings;
 // wireframe, textures, ground grid and a view straight down.
 class CNotebookADTPanel : public CNotebookPanel, public CWorldSink {

@@ -9,7 +9,7 @@
 class wxGenericStaticBitmap;
 class wxStaticText;
 
-// The "Map Index" page: the map's 64 x 64 tiles as a picture, existing
+// The "WDT" page: the map's 64 x 64 tiles as a picture, existing
 // tiles lit; a click on one opens that tile.
 class CNotebookWDTPanel : public CNotebookPanel, public CMapIndexSink {
 public:

@@ -13,7 +13,7 @@ class wxCheckListBox;
 class wxChoice;
 class wxStaticText;
 
-// The "Building" page: a building (WMO) in the 3D view, one check box per
+// The "WMO" page: a building (WMO) in the 3D view, one check box per
 // group to show or hide it, the doodad set whose models are placed in it,
 // and wireframe, textures and ground grid.
 class CNotebookWMOPanel : public CNotebookPanel, public CBuildingSink {

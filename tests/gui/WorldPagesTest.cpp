@@ -76,7 +76,7 @@ TEST_F(WorldPagesTest, ABuildingComesUpWithItsGroupsAndDoodadSets)
     Activate(Find({wxT("World"), wxT("wmo"), wxT("Fixture"), wxT("Hut.wmo")}));
     auto* page = PageOf<CNotebookWMOPanel>(PT_WMO);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("Building"));
+    EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("WMO"));
     EXPECT_EQ(page->NameText(), wxString(F::Building));
     ASSERT_EQ(page->GroupList()->GetCount(), 2u);
     EXPECT_EQ(page->GroupList()->GetString(0), wxT("Hall"));
@@ -142,7 +142,7 @@ TEST_F(WorldPagesTest, ATileComesUpWithItsTerrainAndPlacedModels)
     Activate(Find({wxT("World"), wxT("Maps"), wxT("Fixture"), wxT("Fixture_32_31.adt")}));
     auto* page = PageOf<CNotebookADTPanel>(PT_ADT);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("Terrain Tile"));
+    EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("ADT"));
     EXPECT_TRUE(page->StatusText().StartsWith(wxT("256 chunks, 3 of 3 models"))) << page->StatusText();
     if (!OnScreen(page->Canvas()))
         GTEST_SKIP() << "no OpenGL view";
