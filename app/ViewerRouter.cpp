@@ -14,20 +14,28 @@
 #include "LayoutSource.h"
 #include "MPQBLPObject.h"
 #include "MPQDBCFieldManager.h"
+#include "MPQADTObject.h"
 #include "MPQM2Object.h"
+#include "MPQWDTObject.h"
+#include "MPQWMOObject.h"
 #include "MPQWaveObject.h"
 #include "MediaSinks.h"
 #include "NotebookBLPPanel.h"
+#include "NotebookADTPanel.h"
 #include "NotebookDBCPanel.h"
 #include "NotebookDataPanel.h"
 #include "NotebookInfoPanel.h"
 #include "NotebookM2Panel.h"
 #include "NotebookWDBPanel.h"
+#include "NotebookWDTPanel.h"
+#include "NotebookWMOPanel.h"
 #include "NotebookWavePanel.h"
 #include "PathGuard.h"
 #include "ProgramFolders.h"
 #include "TableFile.h"
 #include "UserPrompt.h"
+#include "WorldDrawList.h"
+#include "WorldSinks.h"
 #include "WxText.h"
 
 namespace {
@@ -94,6 +102,21 @@ int ViewModel(R& router, const TFileData& record)
     return router.ShowModelFile(router.Session().Archive().ArchiveName(), record.name);
 }
 
+int ViewBuilding(R& router, const TFileData& record)
+{
+    return router.ShowBuilding(record.name);
+}
+
+int ViewTile(R& router, const TFileData& record)
+{
+    return router.ShowTile(record.name);
+}
+
+int ViewMapIndex(R& router, const TFileData& record)
+{
+    return router.ShowMapIndex(record.name);
+}
+
 // One row per page: which kind it shows, how the page is made, how an entry
 // of the kind gets onto it (its data object made and handed the page).
 const R::Page_t PageRows[] = {
@@ -104,6 +127,9 @@ const R::Page_t PageRows[] = {
     {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &ViewSound},
     {PT_M2, "model", &Make<CNotebookM2Panel>, &ViewModel},
     {PT_WDB, "cache", &Make<CNotebookWDBPanel>, nullptr},
+    {PT_WMO, "building", &Make<CNotebookWMOPanel>, &ViewBuilding},
+    {PT_ADT, "tile", &Make<CNotebookADTPanel>, &ViewTile},
+    {PT_WDT, "map index", &Make<CNotebookWDTPanel>, &ViewMapIndex},
 };
 
 } // namespace
@@ -324,6 +350,67 @@ int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::stri
     if (session.Archive().IsFolder())
         object.openView = session.Archive().EntrySource();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
+}
+
+// The world pages read through the open view's entry source: a building's
+// groups and doodads, a tile's textures and placed models come from the
+// same archive or data folder.
+int CViewerRouter::ShowBuilding(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_WMO, true);
+    auto* sink = As<CBuildingSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    auto object = std::make_shared<CMPQWMOObject>(session.Archive().EntrySource());
+    std::string error;
+    if (object->Open(entryName, error) != 0) {
+        sink->ShowBuildingParts({}, {}, {}, 0, nullptr);
+        sink->ShowWorld(nullptr, error);
+        if (prompt != nullptr)
+            prompt->ShowMessage("Building load failed.\n" + error);
+        return -1;
+    }
+    object->Attach(sink);
+    return object->Show(0);
+}
+
+int CViewerRouter::ShowTile(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_ADT, true);
+    auto* sink = As<CWorldSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    CMPQADTObject object(session.Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        sink->ShowWorld(nullptr, error);
+        if (prompt != nullptr)
+            prompt->ShowMessage("Tile load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    return object.Show();
+}
+
+int CViewerRouter::ShowMapIndex(const std::string& entryName)
+{
+    CNotebookPanel* panel = pages.ShowPanel(PT_WDT, true);
+    auto* sink = As<CMapIndexSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    panel->ShowFileName(WxText::ToWx(entryName));
+    CMPQWDTObject object(session.Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        if (prompt != nullptr)
+            prompt->ShowMessage("Map index load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    // A click opens the tile on the tile page (the router outlives the pages).
+    return object.Show([this](const std::string& tileName) { ShowTile(tileName); });
 }
 
 std::string CViewerRouter::ModelDataDirectory() const

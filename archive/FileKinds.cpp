@@ -17,10 +17,13 @@ const char* const CategoryLabels[T::FT_COUNT] = {
 const std::vector<FileKind_t>& Rows()
 {
     static const std::vector<FileKind_t> rows = {
-        {"world", {"wdt", "wdl", "adt"}, nullptr, T::FT_WORLD, nullptr},
+        {"map index", {"wdt"}, nullptr, T::FT_WORLD, "WDT"},
+        {"world", {"wdl"}, nullptr, T::FT_WORLD, nullptr},
+        {"tile", {"adt"}, nullptr, T::FT_WORLD, "ADT"},
         {"texture", {"blp"}, nullptr, T::FT_GRAPHICS, "BLP"},
         {"model", {"m2"}, nullptr, T::FT_GRAPHICS, "Model"},
-        {"building", {"wmo"}, nullptr, T::FT_GRAPHICS, nullptr},
+        // Root and group files alike: the building page opens a group's root.
+        {"building", {"wmo"}, nullptr, T::FT_GRAPHICS, "WMO"},
         {"graphics", {"bls", "trs", "lit", "anim", "skin", "jpg", "gif"}, nullptr, T::FT_GRAPHICS, nullptr},
         {"table", {"dbc"}, nullptr, T::FT_DATABASE, "DBC"},
         {"database", {"db"}, nullptr, T::FT_DATABASE, nullptr},

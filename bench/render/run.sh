@@ -40,4 +40,23 @@ verdict=ok
 if awk "BEGIN { exit !($ratio > 1.5) }"; then verdict=MISSED; status=1; fi
 printf 'frame skinned %.2f ms  unskinned %.2f ms  ratio %.2f (target <= 1.50) %s  [%s]\n' \
     "$skinned" "$unskinned" "$ratio" "$verdict" "$renderer"
+
+# The world view: a terrain tile (256 chunks, 65,536 triangles) with 200
+# placements of one 1,000-triangle model, against the tile alone; target:
+# ratio <= 2 (the model is sent once and drawn as 200 instances).
+WORLD="$BUILD/bin/bench_world_view"
+if [ -x "$WORLD" ]; then
+    world=$("$WORLD" frames "$FRAMES")
+    tile=$(field "$world" tile_ms)
+    placed=$(field "$world" placed_ms)
+    calls=$(field "$world" placed_calls)
+    ratio=$(awk "BEGIN { print $placed / $tile }")
+    verdict=ok
+    if awk "BEGIN { exit !($ratio > 2.0) }"; then verdict=MISSED; status=1; fi
+    printf 'tile frame alone %.2f ms  with 200 models %.2f ms (%s draw calls)  ratio %.2f (target <= 2.00) %s\n' \
+        "$tile" "$placed" "$calls" "$ratio" "$verdict"
+else
+    echo "run.sh: $WORLD is not built" >&2
+    status=1
+fi
 exit $status

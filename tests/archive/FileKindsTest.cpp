@@ -78,7 +78,9 @@ TEST_P(FileKindsSuffix, PicksTheRowOfTheSuffixInAnyCase)
 INSTANTIATE_TEST_SUITE_P(Table, FileKindsSuffix,
                          ::testing::Values(SuffixCase{"dbc", "table", "DBC"}, SuffixCase{"BLP", "texture", "BLP"},
                                            SuffixCase{"wav", "sound", "Wave"}, SuffixCase{"Mp3", "sound", "Wave"},
-                                           SuffixCase{"m2", "model", "Model"}, SuffixCase{"wmo", "building", nullptr},
+                                           SuffixCase{"m2", "model", "Model"}, SuffixCase{"wmo", "building", "WMO"},
+                                           SuffixCase{"ADT", "tile", "ADT"},
+                                           SuffixCase{"wdt", "map index", "WDT"}, SuffixCase{"wdl", "world", nullptr},
                                            SuffixCase{"lua", "scripting", nullptr}, SuffixCase{"", nullptr, nullptr},
                                            SuffixCase{"wdb", nullptr, nullptr}, SuffixCase{"xyz", nullptr, nullptr}));
 

@@ -93,11 +93,11 @@ TEST_F(FrameArchiveTest, StartsLargeEnoughForTheInformationPageAndEveryPagesTool
     ExpectEveryInfoControlShown(Info(), "at the start");
 
     // Once every kind of page is there, no page's tool hides behind the arrow.
-    for (int type = PT_DBC; type <= PT_WDB; ++type)
+    for (int type = PT_DBC; type <= PT_WDT; ++type)
         frame->Viewers().Book().ShowPanel(static_cast<PanelType>(type), false);
     Settle();
     wxToolBarBase* tools = frame->Book()->GetToolBar();
-    EXPECT_EQ(tools->GetToolsCount(), 7u);
+    EXPECT_EQ(tools->GetToolsCount(), 10u);
     EXPECT_GE(tools->GetSize().x, tools->GetBestSize().x);
 
     // The frame does not shrink below the size that shows them all.

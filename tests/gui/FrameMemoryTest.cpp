@@ -115,14 +115,14 @@ TEST_F(FrameMemoryTest, APlaceThatHasGoneIsSaidAndLeavesTheList)
 
 TEST_F(FrameMemoryTest, SizePositionSashAndTreeStyleComeBackAtTheNextStart)
 {
-    frame->SetSize(900, 700);
+    frame->SetSize(1100, 700);
     frame->Move(30, 40);
     frame->Splitter()->SetSashPosition(260);
     Command(CMainFrame::ID_MENU_TREE_CATEGORY);
     frame->GetMenuBar()->Check(CMainFrame::ID_MENU_TREE_CATEGORY, true);
     frame->SaveWindowState();
     Restart();
-    EXPECT_EQ(frame->GetSize(), wxSize(900, 700));
+    EXPECT_EQ(frame->GetSize(), wxSize(1100, 700));
     EXPECT_EQ(frame->GetPosition(), wxPoint(30, 40));
     EXPECT_TRUE(frame->GetMenuBar()->IsChecked(CMainFrame::ID_MENU_TREE_CATEGORY));
     ASSERT_EQ(0, frame->LoadArchive(work / "one.MPQ", wxT("*")));
@@ -134,12 +134,12 @@ TEST_F(FrameMemoryTest, SizePositionSashAndTreeStyleComeBackAtTheNextStart)
 
 TEST_F(FrameMemoryTest, ClosingTheWindowWritesItsState)
 {
-    frame->SetSize(880, 660);
+    frame->SetSize(1080, 660);
     wxCloseEvent close(wxEVT_CLOSE_WINDOW, frame->GetId());
     close.SetEventObject(frame);
     close.SetCanVeto(true);
     frame->ProcessWindowEvent(close);   // the fixture's delete stands in for the toolkit's
-    EXPECT_EQ(wxConfigBase::Get()->ReadLong(wxT("/Window/Width"), 0), 880);
+    EXPECT_EQ(wxConfigBase::Get()->ReadLong(wxT("/Window/Width"), 0), 1080);
 }
 
 TEST_F(FrameMemoryTest, EachDialogOpensInTheFolderLastChosenInIt)

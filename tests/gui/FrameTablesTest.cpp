@@ -31,7 +31,7 @@ protected:
         FrameTest::SetUp();
         CMpqBuilder builder;
         builder.Add("DBFilesClient\\Small.DBC", SmallTable());
-        builder.Add("DBFilesClient\\Other.adt", "not a table");
+        builder.Add("DBFilesClient\\Other.wdl", "not a table");
         builder.Add("Evil\\sub/../../escape.dbc", SmallTable());
         archive = work / "tables.MPQ";
         ASSERT_TRUE(builder.Write(archive));
@@ -137,7 +137,7 @@ TEST_F(FrameTablesTest, ADamagedTableIsShownAsFarAsItReadsAndTheStatusLineSaysWh
 
 TEST_F(FrameTablesTest, OtherSuffixesHaveNoViewerAndUnsafeNamesAreRefused)
 {
-    Activate(Find({wxT("DBFilesClient"), wxT("Other.adt")}));
+    Activate(Find({wxT("DBFilesClient"), wxT("Other.wdl")}));
     EXPECT_EQ(frame->Book()->GetPageCount(), 2u);
 
     // An entry whose plain name holds "/" would land outside cache/.

@@ -231,7 +231,7 @@ protected:
         auto* page = static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2));
         if (page == nullptr || page->Canvas() == nullptr)
             return nullptr;
-        frame->SetSize(900, 700);
+        frame->SetSize(1100, 700);
         frame->Show();
         for (int i = 0; i < 200 && !page->Canvas()->IsShownOnScreen(); ++i) {
             wxMilliSleep(10);

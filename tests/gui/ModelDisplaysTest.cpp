@@ -126,8 +126,9 @@ TEST_F(ModelDisplaysTest, TheSequencesPlayByNameAndTheRestPoseIsOneClickAway)
     page->Advance(0.25);
     EXPECT_NEAR(page->Seconds(), 0.25, 1e-9);
     EXPECT_EQ(page->TimeSlider()->GetValue(), CNotebookM2Panel::TimeSteps / 4);
-    if (page->Canvas() != nullptr)
+    if (page->Canvas() != nullptr) {
         EXPECT_EQ(page->Canvas()->Bones().size(), 16u);
+    }
 
     // Twice as fast, and round again past the end.
     page->SpeedChoice()->SetSelection(3);
@@ -144,8 +145,9 @@ TEST_F(ModelDisplaysTest, TheSequencesPlayByNameAndTheRestPoseIsOneClickAway)
     send(wxEVT_BUTTON, CNotebookM2Panel::ID_REST_POSE);
     EXPECT_EQ(page->Sequence(), -1);
     EXPECT_EQ(animations->GetSelection(), 0);
-    if (page->Canvas() != nullptr)
+    if (page->Canvas() != nullptr) {
         EXPECT_TRUE(page->Canvas()->Bones().empty());
+    }
 }
 
 } // namespace
