@@ -555,7 +555,7 @@ int CVellumObject::ReadWhole(const std::string& name, std::vector<unsigned char>
     if (result != 0)
         return Failed(size != SFILE_INVALID_SIZE && high == 0 && size > maxSize
                           ? name + ": too large in " + LabelFor(name)
-                          : name + ": cannot be read from " + LabelFor(name));
+                          : name + ": its data in " + LabelFor(name) + " ends before its declared size");
     return result;
 }
 

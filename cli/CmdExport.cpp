@@ -3,6 +3,7 @@
 
 #include "EntryBatch.h"
 #include "ExportFormat.h"
+#include "ModelDressing.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
@@ -25,7 +26,8 @@ const char* const Usage =
     "Exports ENTRY (its name inside ARCHIVE) in the format OUT's extension names\n"
     "(.glb, .gltf, .obj, .fbx, .dae; .x for models only), with its textures as\n"
     "PNG pictures (beside OUT, or inside a .glb):\n"
-    "  a model (.m2, .mdx) as 'vellum m2x' exports it;\n"
+    "  a model (.m2, .mdx) as 'vellum m2x' exports it, with its options\n"
+    "    (--display, --skin, --quiet, ...);\n"
     "  a building (.wmo, its root file): one node per group named after it,\n"
     "    its materials, and the models of its doodad set (--doodad-set N,\n"
     "    default 0), each model one mesh placed again by a node per placement;\n"
@@ -54,6 +56,17 @@ const char* const Usage =
     "an archive.\n";
 
 enum class Kind { Model, Building, Tile, Unknown };
+
+// A building's group file (.wmo): its root's name followed by "_NNN".
+bool IsGroupFile(const std::string& entry)
+{
+    const size_t dot = entry.rfind('.');
+    if (dot == std::string::npos || dot < 4 || entry[dot - 4] != '_')
+        return false;
+    return std::isdigit(static_cast<unsigned char>(entry[dot - 3])) &&
+           std::isdigit(static_cast<unsigned char>(entry[dot - 2])) &&
+           std::isdigit(static_cast<unsigned char>(entry[dot - 1]));
+}
 
 Kind KindOf(const std::string& entry)
 {
@@ -125,24 +138,6 @@ std::string ExportWorld(const std::shared_ptr<CEntrySource>& source, const CWorl
     return std::string();
 }
 
-int ExportModel(const std::string& dataDir, const std::string& archive, const std::string& model,
-                const std::string& out, const Cli::CArgs& parsed)
-{
-    std::wstring outPath;
-    if (!Cli::WideFromUTF8(out, outPath))
-        return Cli::Fail("cannot write " + out + ": the path is not UTF-8");
-    CModelObject exporter;
-    CVellumObject folder;
-    if (const int failed = Cli::PrepareModels(exporter, dataDir, archive, false, parsed, folder))
-        return failed;
-    if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
-        return Cli::Fail("cannot load model " + model + " and its skin from " + archive);
-    if (exporter.ToFile(outPath) != 0) {
-        const std::string& why = exporter.LastExport().error;
-        return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
-    }
-    return 0;
-}
 
 bool ParseNumber(const std::string& text, int low, int high, int& value)
 {
@@ -160,6 +155,10 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
     CModelObject exporter;
     if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
         return failed;
+    Cli::CModelDressing dressing;
+    if (const int failed = dressing.Parse(parsed, true, ExportCommand))
+        return failed;
+    dressing.UseClient(dataDir, archivePath, archive, parsed);
     const std::shared_ptr<CEntrySource> source = archive.EntrySource();
     unsigned skipped = 0;
     Cli::EntryBatch_t batch;
@@ -167,6 +166,11 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
     batch.verb = "export";
     batch.noun = "entries";
     batch.suffix = "." + extension;
+    // Models, buildings' root files and tiles; a building's group files come with their root.
+    batch.takes = [](const std::string& entry) {
+        const Kind kind = KindOf(entry);
+        return kind != Kind::Unknown && !(kind == Kind::Building && IsGroupFile(entry));
+    };
     batch.make = [&](const std::string& entry, const std::string& path) {
         const Kind kind = KindOf(entry);
         if (kind == Kind::Model) {
@@ -174,7 +178,12 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
             if (!Cli::WideFromUTF8(path, outPath))
                 return std::string("the name is not UTF-8");
             if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-                return std::string("the model or its skin cannot be loaded");
+                return exporter.LoadError();
+            std::vector<std::string> notes;
+            const std::string undressed = dressing.Dress(exporter, entry, notes);
+            if (!undressed.empty())
+                return undressed;
+            Cli::PrintNotes(notes);
             if (exporter.ToFile(outPath) != 0)
                 return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                            : exporter.LastExport().error;
@@ -201,8 +210,8 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all", "--tiles", "--no-doodads", "--no-building-doodads", "--maps"},
-                      Cli::WithArchiveOptions({"--format", "--doodad-set"}));
+    Cli::CArgs parsed(args, {"--all", "--tiles", "--no-doodads", "--no-building-doodads", "--maps", "--quiet"},
+                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format", "--doodad-set"})));
     if (parsed.Help())
         return Cli::Help(ExportCommand);
     if (!parsed.Ok())
@@ -264,7 +273,11 @@ int Run(const std::vector<std::string>& args)
         if (kind == Kind::Model) {
             if (!CModelObject::IsExportFormat(Figurant::Widen(out)))
                 return Cli::UsageError(ExportCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
-            return ExportModel(positional[0], positional[1], entry, out, parsed);
+            // A model exports exactly as m2x exports it (its options, summary and refusals).
+            if (parsed.Flag("--maps") || parsed.Flag("--no-doodads") || parsed.Flag("--no-building-doodads") ||
+                !sets.empty())
+                return Cli::UsageError(ExportCommand, "--maps, --doodad-set and --no-doodads are for buildings and tiles");
+            return M2XCommand.run(args);
         }
         request.what = kind == Kind::Building ? CWorldExporter::Request_t::What::Building
                                               : CWorldExporter::Request_t::What::Tile;

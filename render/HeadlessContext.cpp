@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -58,6 +59,16 @@ bool CHeadlessContext::Create(std::string& error)
     return false;
 }
 
+namespace {
+
+// Every context of the process shares one EGL display, and eglTerminate
+// ends every context on it: the display is terminated only with the last
+// context (several workers may each draw with a context of their own).
+std::mutex displayLock;
+unsigned displayUsers = 0;
+
+} // namespace
+
 bool CHeadlessContext::TryCreate(std::string& error)
 {
     // The surfaceless platform needs neither a display server nor a GPU;
@@ -72,9 +83,13 @@ bool CHeadlessContext::TryCreate(std::string& error)
         return false;
     }
     EGLint major = 0, minor = 0;
-    if (!eglInitialize(egl, &major, &minor)) {
-        error = EglError("eglInitialize");
-        return false;
+    {
+        std::lock_guard<std::mutex> held(displayLock);
+        if (!eglInitialize(egl, &major, &minor)) {
+            error = EglError("eglInitialize");
+            return false;
+        }
+        ++displayUsers;
     }
     display = egl;
     if (!eglBindAPI(EGL_OPENGL_API)) {
@@ -128,7 +143,9 @@ void CHeadlessContext::Destroy()
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context != nullptr)
             eglDestroyContext(display, context);
-        eglTerminate(display);
+        std::lock_guard<std::mutex> held(displayLock);
+        if (displayUsers > 0 && --displayUsers == 0)
+            eglTerminate(display);
     }
     display = nullptr;
     context = nullptr;

@@ -205,7 +205,7 @@ TEST_F(TruncatedEntry, ReadingWholeFailsWithoutFillingTheDeclaredSize)
     std::vector<unsigned char> bytes;
     EXPECT_EQ(-1, archive.ReadWhole("short.bin", bytes, 384u << 20));
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(archive.ReadError(), "short.bin: cannot be read from truncated.MPQ");
+    EXPECT_EQ(archive.ReadError(), "short.bin: its data in truncated.MPQ ends before its declared size");
     struct rusage after;
     ::getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "KiB";

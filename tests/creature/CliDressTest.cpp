@@ -103,7 +103,7 @@ TEST(CliDress, DisplaysChooseTheSkinTheTexturesOfType11Take)
     };
     for (const Case_t& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));
-        std::vector<std::string> args{"m2x", dir.Path(), dir.Path(), Cube, dir / "cube.glb"};
+        std::vector<std::string> args{"m2x", dir.Path(), dir.Path(), Cube, dir / "cube.glb", "--quiet"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const ProgramResult_t result = RunVellum(args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -173,7 +173,7 @@ TEST(CliDress, WithoutTablesTheModelIsExportedAsStored)
 {
     CTempDir dir;
     WriteFolder(dir, CubeFiles(), {});
-    const ProgramResult_t result = RunVellum({"m2x", dir.Path(), dir.Path(), Cube, dir / "cube.glb"});
+    const ProgramResult_t result = RunVellum({"m2x", dir.Path(), dir.Path(), Cube, dir / "cube.glb", "--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(ImageNames(ReadGlb(dir / "cube.glb")), std::vector<std::string>{"Side.png"});
@@ -221,7 +221,7 @@ TEST(CliDressReal, TheRabbitAsDisplay6302WearsRabbitSkinAndNamesItsAnimations)
                  {"DBFilesClient\\AnimationData.dbc", ReadFileBytes(Real + "/dbc/AnimationData.dbc")}});
 
     const std::string out = dir / "r.glb";
-    const ProgramResult_t result = RunVellum({"m2x", dir.Path(), dir / "common.MPQ", Rabbit, out, "--display", "6302"});
+    const ProgramResult_t result = RunVellum({"m2x", dir.Path(), dir / "common.MPQ", Rabbit, out, "--display", "6302", "--quiet"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const tinygltf::Model model = ReadGlb(out);

@@ -319,7 +319,7 @@ TEST_F(ModelPageTest, OnlyTheM2SuffixHasTheModelViewer)
     EXPECT_TRUE(prompt.messages.empty());
 }
 
-TEST_F(ModelPageTest, ADamagedModelLoadsAndExportsWithoutCrashing)
+TEST_F(ModelPageTest, ADamagedModelIsRefusedWithoutCrashing)
 {
     // A header whose tables point far past the end of the file.
     std::vector<unsigned char> bytes = M2Fixtures::ModelBytes(M2Fixtures::Cube("Broken", SideTexture, TopTexture));
@@ -338,7 +338,8 @@ TEST_F(ModelPageTest, ADamagedModelLoadsAndExportsWithoutCrashing)
     Activate(Find({wxT("Broken.m2")}));
     ASSERT_NE(Page(), nullptr);
     ToX(work / "export/broken.x");
-    EXPECT_EQ(ReadFileBytes(work / "export/broken.x").rfind("xof 0303txt 0032\n", 0), 0u);
+    // Tables that leave the file: nothing is loaded, so nothing is written.
+    EXPECT_FALSE(fs::exists(work / "export/broken.x"));
 }
 
 // Real models with their first skins, taken into an archive.

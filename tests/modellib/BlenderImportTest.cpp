@@ -164,7 +164,9 @@ TEST_F(BlenderImportTest, RabbitFbxActionsLastAsLongAsTheirSequences)
     for (unsigned a = 0; a < reference->mNumAnimations; ++a) {
         const aiAnimation* animation = reference->mAnimations[a];
         const double ticks = animation->mTicksPerSecond > 0 ? animation->mTicksPerSecond : 1.0;
-        lastKey[animation->mName.C_Str()] = animation->mDuration / ticks;
+        std::string name = animation->mName.C_Str();
+        std::replace(name.begin(), name.end(), ' ', '_');   // as Blender names the stack ("Stand 2": "Stand_2")
+        lastKey[name] = animation->mDuration / ticks;
     }
     ASSERT_LT(5u, lastKey.size());
 

@@ -265,6 +265,29 @@ TEST_F(WorldExport, BadInputGetsAClearErrorAndNoFile)
     }
 }
 
+// A model exports as m2x exports it (its summary line, --quiet, its
+// options); the world options are refused for it. --all takes a building's
+// root and leaves its group files to it.
+TEST_F(WorldExport, AModelExportsAsM2xDoesAndAllTakesBuildingsByTheirRoot)
+{
+    const std::string out = Out("cube.glb");
+    const ProgramResult_t model = Export({"World/Props/Cube.m2", out});
+    EXPECT_EQ(model.exitCode, 0) << model.err;
+    EXPECT_EQ(model.err.find("exported World\\Props\\Cube.m2 into " + out + ": "), 0u) << model.err;
+    const ProgramResult_t quiet = Export({"World\\Props\\Cube.m2", out, "--quiet"});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.out + quiet.err, "");
+    const ProgramResult_t maps = Export({"World\\Props\\Cube.m2", Out("maps.glb"), "--maps"});
+    EXPECT_EQ(maps.exitCode, 2);
+    EXPECT_NE(maps.err.find("buildings and tiles"), std::string::npos) << maps.err;
+
+    const std::string all = *dir / "out_all";
+    const ProgramResult_t buildings = RunVellum({"export", "--all", dir->Path(), Archive(), all, "*Hut*.wmo"});
+    EXPECT_EQ(buildings.exitCode, 0) << buildings.out << buildings.err;
+    EXPECT_EQ(buildings.out.find("exported 1 of 1 entries"), 0u) << buildings.out;
+    EXPECT_TRUE(fs::exists(all + "/World/wmo/Hut/Hut.wmo.glb"));
+}
+
 // ---- The real samples ------------------------------------------------------
 
 class RealWorldExport : public testing::Test {
