@@ -102,19 +102,77 @@ int ViewModel(R& router, const TFileData& record)
     return router.ShowModelFile(router.Session().Archive().ArchiveName(), record.name);
 }
 
+// The world pages read through the open view's entry source: a building's
+// groups and doodads, a tile's textures and placed models come from the
+// same archive or data folder.
+int ShowBuilding(R& router, const std::string& entryName)
+{
+    CNotebookPanel* panel = router.ShowPage(CNotebookPanel::KindPage("building"), entryName);
+    auto* sink = As<CBuildingSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    auto object = std::make_shared<CMPQWMOObject>(router.Session().Archive().EntrySource());
+    std::string error;
+    if (object->Open(entryName, error) != 0) {
+        sink->ShowBuildingParts({}, {}, {}, 0, nullptr);
+        sink->ShowWorld(nullptr, error);
+        if (router.Prompt() != nullptr)
+            router.Prompt()->ShowMessage("Building load failed.\n" + error);
+        return -1;
+    }
+    object->Attach(sink);
+    return object->Show(0);
+}
+
+int ShowTile(R& router, const std::string& entryName)
+{
+    CNotebookPanel* panel = router.ShowPage(CNotebookPanel::KindPage("tile"), entryName);
+    auto* sink = As<CWorldSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    CMPQADTObject object(router.Session().Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        sink->ShowWorld(nullptr, error);
+        if (router.Prompt() != nullptr)
+            router.Prompt()->ShowMessage("Tile load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    return object.Show();
+}
+
+int ShowMapIndex(R& router, const std::string& entryName)
+{
+    CNotebookPanel* panel = router.ShowPage(CNotebookPanel::KindPage("map index"), entryName);
+    auto* sink = As<CMapIndexSink>(panel);
+    if (sink == nullptr)
+        return -1;
+    CMPQWDTObject object(router.Session().Archive().EntrySource());
+    std::string error;
+    if (object.Open(entryName, error) != 0) {
+        if (router.Prompt() != nullptr)
+            router.Prompt()->ShowMessage("Map index load failed.\n" + error);
+        return -1;
+    }
+    object.Attach(sink);
+    // A click opens the tile on the tile page (the router outlives the pages).
+    return object.Show([&router](const std::string& tileName) { ShowTile(router, tileName); });
+}
+
 int ViewBuilding(R& router, const TFileData& record)
 {
-    return router.ShowBuilding(record.name);
+    return ShowBuilding(router, record.name);
 }
 
 int ViewTile(R& router, const TFileData& record)
 {
-    return router.ShowTile(record.name);
+    return ShowTile(router, record.name);
 }
 
 int ViewMapIndex(R& router, const TFileData& record)
 {
-    return router.ShowMapIndex(record.name);
+    return ShowMapIndex(router, record.name);
 }
 
 // One row per page: which kind it shows, how the page is made, how an entry
@@ -127,9 +185,9 @@ const R::Page_t PageRows[] = {
     {PT_WAVE, "sound", &Make<CNotebookWavePanel>, &ViewSound},
     {PT_M2, "model", &Make<CNotebookM2Panel>, &ViewModel},
     {PT_WDB, "cache", &Make<CNotebookWDBPanel>, nullptr},
-    {PT_WMO, "building", &Make<CNotebookWMOPanel>, &ViewBuilding},
-    {PT_ADT, "tile", &Make<CNotebookADTPanel>, &ViewTile},
-    {PT_WDT, "map index", &Make<CNotebookWDTPanel>, &ViewMapIndex},
+    {CNotebookPanel::KindPage("building"), "building", &Make<CNotebookWMOPanel>, &ViewBuilding},
+    {CNotebookPanel::KindPage("tile"), "tile", &Make<CNotebookADTPanel>, &ViewTile},
+    {CNotebookPanel::KindPage("map index"), "map index", &Make<CNotebookWDTPanel>, &ViewMapIndex},
 };
 
 } // namespace
@@ -350,67 +408,6 @@ int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::stri
     if (session.Archive().IsFolder())
         object.openView = session.Archive().EntrySource();
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
-}
-
-// The world pages read through the open view's entry source: a building's
-// groups and doodads, a tile's textures and placed models come from the
-// same archive or data folder.
-int CViewerRouter::ShowBuilding(const std::string& entryName)
-{
-    CNotebookPanel* panel = pages.ShowPanel(PT_WMO, true);
-    auto* sink = As<CBuildingSink>(panel);
-    if (sink == nullptr)
-        return -1;
-    panel->ShowFileName(WxText::ToWx(entryName));
-    auto object = std::make_shared<CMPQWMOObject>(session.Archive().EntrySource());
-    std::string error;
-    if (object->Open(entryName, error) != 0) {
-        sink->ShowBuildingParts({}, {}, {}, 0, nullptr);
-        sink->ShowWorld(nullptr, error);
-        if (prompt != nullptr)
-            prompt->ShowMessage("Building load failed.\n" + error);
-        return -1;
-    }
-    object->Attach(sink);
-    return object->Show(0);
-}
-
-int CViewerRouter::ShowTile(const std::string& entryName)
-{
-    CNotebookPanel* panel = pages.ShowPanel(PT_ADT, true);
-    auto* sink = As<CWorldSink>(panel);
-    if (sink == nullptr)
-        return -1;
-    panel->ShowFileName(WxText::ToWx(entryName));
-    CMPQADTObject object(session.Archive().EntrySource());
-    std::string error;
-    if (object.Open(entryName, error) != 0) {
-        sink->ShowWorld(nullptr, error);
-        if (prompt != nullptr)
-            prompt->ShowMessage("Tile load failed.\n" + error);
-        return -1;
-    }
-    object.Attach(sink);
-    return object.Show();
-}
-
-int CViewerRouter::ShowMapIndex(const std::string& entryName)
-{
-    CNotebookPanel* panel = pages.ShowPanel(PT_WDT, true);
-    auto* sink = As<CMapIndexSink>(panel);
-    if (sink == nullptr)
-        return -1;
-    panel->ShowFileName(WxText::ToWx(entryName));
-    CMPQWDTObject object(session.Archive().EntrySource());
-    std::string error;
-    if (object.Open(entryName, error) != 0) {
-        if (prompt != nullptr)
-            prompt->ShowMessage("Map index load failed.\n" + error);
-        return -1;
-    }
-    object.Attach(sink);
-    // A click opens the tile on the tile page (the router outlives the pages).
-    return object.Show([this](const std::string& tileName) { ShowTile(tileName); });
 }
 
 std::string CViewerRouter::ModelDataDirectory() const

@@ -75,11 +75,6 @@ public:
     int ShowBLPFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowWaveFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowModelFile(const std::string& archivePath, const std::string& entryName);
-    // The world pages: a building (root or group file), a terrain tile, a
-    // map index, each read through the open view.
-    int ShowBuilding(const std::string& entryName);
-    int ShowTile(const std::string& entryName);
-    int ShowMapIndex(const std::string& entryName);
     // The folder handed to the model library: the one holding the open archive.
     std::string ModelDataDirectory() const;
 

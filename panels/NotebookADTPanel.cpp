@@ -15,7 +15,7 @@ wxBEGIN_EVENT_TABLE(CNotebookADTPanel, CNotebookPanel)
     EVT_CHECKBOX(CNotebookADTPanel::ID_TOP_DOWN, CNotebookADTPanel::OnViewToggle)
 wxEND_EVENT_TABLE()
 
-CNotebookADTPanel::CNotebookADTPanel(wxWindow* parent) : CNotebookPanel(parent, PT_ADT, KindTitle("tile"), 0) {}
+CNotebookADTPanel::CNotebookADTPanel(wxWindow* parent) : CNotebookPanel(parent, KindPage("tile"), KindTitle("tile"), 0) {}
 
 CNotebookADTPanel::~CNotebookADTPanel() = default;
 

@@ -15,9 +15,6 @@ enum PanelType : int {
     PT_WAVE = 4,
     PT_M2 = 5,
     PT_WDB = 6,
-    PT_WMO = 7,
-    PT_ADT = 8,
-    PT_WDT = 9,
 };
 
 // Base of the viewer pages: a panel that knows its kind and page title and

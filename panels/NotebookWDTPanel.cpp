@@ -14,7 +14,7 @@ const int Side = 64 * CNotebookWDTPanel::TileSide;
 
 } // namespace
 
-CNotebookWDTPanel::CNotebookWDTPanel(wxWindow* parent) : CNotebookPanel(parent, PT_WDT, KindTitle("map index"), 0)
+CNotebookWDTPanel::CNotebookWDTPanel(wxWindow* parent) : CNotebookPanel(parent, KindPage("map index"), KindTitle("map index"), 0)
 {
 }
 

@@ -18,7 +18,7 @@ wxBEGIN_EVENT_TABLE(CNotebookWMOPanel, CNotebookPanel)
     EVT_CHOICE(CNotebookWMOPanel::ID_DOODAD_SET, CNotebookWMOPanel::OnDoodadSet)
 wxEND_EVENT_TABLE()
 
-CNotebookWMOPanel::CNotebookWMOPanel(wxWindow* parent) : CNotebookPanel(parent, PT_WMO, KindTitle("building"), 0) {}
+CNotebookWMOPanel::CNotebookWMOPanel(wxWindow* parent) : CNotebookPanel(parent, KindPage("building"), KindTitle("building"), 0) {}
 
 CNotebookWMOPanel::~CNotebookWMOPanel() = default;
 

@@ -93,8 +93,10 @@ TEST_F(FrameArchiveTest, StartsLargeEnoughForTheInformationPageAndEveryPagesTool
     ExpectEveryInfoControlShown(Info(), "at the start");
 
     // Once every kind of page is there, no page's tool hides behind the arrow.
-    for (int type = PT_DBC; type <= PT_WDT; ++type)
-        frame->Viewers().Book().ShowPanel(static_cast<PanelType>(type), false);
+    size_t pageCount = 0;
+    const CViewerRouter::Page_t* pages = CViewerRouter::Pages(pageCount);
+    for (size_t i = 0; i < pageCount; ++i)
+        frame->Viewers().Book().ShowPanel(pages[i].type, false);
     Settle();
     wxToolBarBase* tools = frame->Book()->GetToolBar();
     EXPECT_EQ(tools->GetToolsCount(), 10u);

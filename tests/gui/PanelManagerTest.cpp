@@ -31,7 +31,7 @@ TEST_F(PanelManagerTest, PagesAreMadeOnFirstUseInThatOrderAndOnlyByShowPanel)
     EXPECT_EQ(book->GetSelection(), 2);
     EXPECT_EQ(book->GetPageCount(), 4u);
     EXPECT_EQ(panels.GetPanel(PT_DBC), dbc);
-    EXPECT_EQ(panels.ShowPanel(static_cast<PanelType>(PT_WDT + 1), true), nullptr);
+    EXPECT_EQ(panels.ShowPanel(CNotebookPanel::KindPage("graphics"), true), nullptr);   // a kind with no page
     EXPECT_EQ(book->GetPageCount(), 4u);
 }
 

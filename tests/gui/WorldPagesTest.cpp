@@ -74,7 +74,7 @@ protected:
 TEST_F(WorldPagesTest, ABuildingComesUpWithItsGroupsAndDoodadSets)
 {
     Activate(Find({wxT("World"), wxT("wmo"), wxT("Fixture"), wxT("Hut.wmo")}));
-    auto* page = PageOf<CNotebookWMOPanel>(PT_WMO);
+    auto* page = PageOf<CNotebookWMOPanel>(CNotebookPanel::KindPage("building"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("WMO"));
     EXPECT_EQ(page->NameText(), wxString(F::Building));
@@ -99,7 +99,7 @@ TEST_F(WorldPagesTest, ABuildingComesUpWithItsGroupsAndDoodadSets)
 TEST_F(WorldPagesTest, SwitchingGroupsOffChangesWhatIsDrawn)
 {
     Activate(Find({wxT("World"), wxT("wmo"), wxT("Fixture"), wxT("Hut.wmo")}));
-    auto* page = PageOf<CNotebookWMOPanel>(PT_WMO);
+    auto* page = PageOf<CNotebookWMOPanel>(CNotebookPanel::KindPage("building"));
     ASSERT_NE(page, nullptr);
     if (!OnScreen(page->Canvas()))
         GTEST_SKIP() << "no OpenGL view";
@@ -127,7 +127,7 @@ TEST_F(WorldPagesTest, SwitchingGroupsOffChangesWhatIsDrawn)
 TEST_F(WorldPagesTest, AGroupFileShowsItsBuildingWithOnlyThatGroupOn)
 {
     Activate(Find({wxT("World"), wxT("wmo"), wxT("Fixture"), wxT("Hut_000.wmo")}));
-    auto* page = PageOf<CNotebookWMOPanel>(PT_WMO);
+    auto* page = PageOf<CNotebookWMOPanel>(CNotebookPanel::KindPage("building"));
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->GroupList()->GetCount(), 2u);
     EXPECT_TRUE(page->GroupList()->IsChecked(0));
@@ -140,7 +140,7 @@ TEST_F(WorldPagesTest, AGroupFileShowsItsBuildingWithOnlyThatGroupOn)
 TEST_F(WorldPagesTest, ATileComesUpWithItsTerrainAndPlacedModels)
 {
     Activate(Find({wxT("World"), wxT("Maps"), wxT("Fixture"), wxT("Fixture_32_31.adt")}));
-    auto* page = PageOf<CNotebookADTPanel>(PT_ADT);
+    auto* page = PageOf<CNotebookADTPanel>(CNotebookPanel::KindPage("tile"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(frame->Book()->GetPageText(static_cast<size_t>(frame->Book()->GetSelection())), wxT("ADT"));
     EXPECT_TRUE(page->StatusText().StartsWith(wxT("256 chunks, 3 of 3 models"))) << page->StatusText();
@@ -162,7 +162,7 @@ TEST_F(WorldPagesTest, ATileComesUpWithItsTerrainAndPlacedModels)
 TEST_F(WorldPagesTest, AClickOnAMapIndexTileOpensThatTile)
 {
     Activate(Find({wxT("World"), wxT("Maps"), wxT("Fixture"), wxT("Fixture.wdt")}));
-    auto* page = PageOf<CNotebookWDTPanel>(PT_WDT);
+    auto* page = PageOf<CNotebookWDTPanel>(CNotebookPanel::KindPage("map index"));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->StatusText().Contains(wxT("Fixture: 2 tiles"))) << page->StatusText();
     const int side = CNotebookWDTPanel::TileSide;
@@ -172,13 +172,13 @@ TEST_F(WorldPagesTest, AClickOnAMapIndexTileOpensThatTile)
     EXPECT_GT(picture.GetGreen(32 * side + 2, 31 * side + 2), picture.GetGreen(31 * side + 2, 31 * side + 2));
 
     EXPECT_FALSE(page->ClickAt(wxPoint(5 * side + 2, 5 * side + 2)));   // no tile there
-    EXPECT_EQ(PageOf<CNotebookADTPanel>(PT_ADT), nullptr);
+    EXPECT_EQ(PageOf<CNotebookADTPanel>(CNotebookPanel::KindPage("tile")), nullptr);
     // A real click on the picture, as the mouse sends it.
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     click.SetPosition(wxPoint(32 * side + 3, 31 * side + 3));
     click.SetEventObject(page->Picture());
     page->Picture()->ProcessWindowEvent(click);
-    auto* tile = PageOf<CNotebookADTPanel>(PT_ADT);
+    auto* tile = PageOf<CNotebookADTPanel>(CNotebookPanel::KindPage("tile"));
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->NameText(), wxString(F::Tile));
     EXPECT_TRUE(tile->StatusText().StartsWith(wxT("256 chunks"))) << tile->StatusText();
@@ -210,16 +210,16 @@ TEST_F(RealWorldPagesTest, TheRealTentTileAndMapComeUp)
     builder.Add("World\\Maps\\Azeroth\\Azeroth.wdt", map);
     ASSERT_TRUE(builder.Write(work / "real.MPQ"));
     ASSERT_EQ(0, frame->LoadArchive(work / "real.MPQ", wxT("*")));
-    EXPECT_EQ(0, frame->Viewers().ShowBuilding("World\\wmo\\Tent\\trolltent.wmo"));
-    auto* building = dynamic_cast<CNotebookWMOPanel*>(frame->Viewers().Book().GetPanel(PT_WMO));
+    EXPECT_EQ(0, frame->Viewers().Open(MPQData::TFileData{"World\\wmo\\Tent\\trolltent.wmo"}));
+    auto* building = dynamic_cast<CNotebookWMOPanel*>(frame->Viewers().Book().GetPanel(CNotebookPanel::KindPage("building")));
     ASSERT_NE(building, nullptr);
     EXPECT_EQ(building->GroupList()->GetCount(), 1u);
-    EXPECT_EQ(0, frame->Viewers().ShowMapIndex("World\\Maps\\Azeroth\\Azeroth.wdt"));
-    auto* index = dynamic_cast<CNotebookWDTPanel*>(frame->Viewers().Book().GetPanel(PT_WDT));
+    EXPECT_EQ(0, frame->Viewers().Open(MPQData::TFileData{"World\\Maps\\Azeroth\\Azeroth.wdt"}));
+    auto* index = dynamic_cast<CNotebookWDTPanel*>(frame->Viewers().Book().GetPanel(CNotebookPanel::KindPage("map index")));
     ASSERT_NE(index, nullptr);
     const int side = CNotebookWDTPanel::TileSide;
     EXPECT_TRUE(index->ClickAt(wxPoint(38 * side + 1, 46 * side + 1)));
-    auto* tilePage = dynamic_cast<CNotebookADTPanel*>(frame->Viewers().Book().GetPanel(PT_ADT));
+    auto* tilePage = dynamic_cast<CNotebookADTPanel*>(frame->Viewers().Book().GetPanel(CNotebookPanel::KindPage("tile")));
     ASSERT_NE(tilePage, nullptr);
     EXPECT_EQ(tilePage->NameText(), wxT("World\\Maps\\Azeroth\\Azeroth_38_46.adt"));
     EXPECT_TRUE(tilePage->StatusText().StartsWith(wxT("256 chunks"))) << tilePage->StatusText();
