@@ -313,6 +313,8 @@ CStatus CAssimpWriter::Write(Scene::Scene_t& scene, const std::string& path, con
         stops.push_back(out->mAnimations[a]->mDuration);
     if (!FbxMend::SetStops(bytes, stops))
         return CStatus::Fail("the FBX exporter wrote no animation stacks");
+    if (!FbxMend::SetUnitToMetres(bytes))
+        return CStatus::Fail("the FBX exporter wrote no unit");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     file.close();

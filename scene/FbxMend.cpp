@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace FbxMend {
@@ -131,6 +132,27 @@ std::vector<uint8_t> CloseNodes(const std::vector<uint8_t>& fbx)
     // The top level's closing record and the footer, as they are.
     out.insert(out.end(), fbx.begin() + static_cast<std::ptrdiff_t>(pos), fbx.end());
     return out;
+}
+
+bool SetUnitToMetres(std::vector<uint8_t>& fbx)
+{
+    bool found = false;
+    for (const char* name : {"UnitScaleFactor", "OriginalUnitScaleFactor"}) {
+        const std::string pattern = StringProperty(name) + StringProperty("double") + StringProperty("Number") +
+                                    StringProperty("") + "D";
+        auto at = std::search(fbx.begin(), fbx.end(), pattern.begin(), pattern.end(),
+                              [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+        if (at == fbx.end() || static_cast<size_t>(fbx.end() - at) < pattern.size() + 8)
+            continue;
+        const double metre = 100.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &metre, sizeof bits);
+        const size_t value = static_cast<size_t>(at - fbx.begin()) + pattern.size();
+        for (size_t b = 0; b < 8; ++b)
+            fbx[value + b] = static_cast<uint8_t>((bits >> (8 * b)) & 0xFF);
+        found = true;
+    }
+    return found;
 }
 
 bool SetStops(std::vector<uint8_t>& fbx, const std::vector<double>& stopSeconds)

@@ -23,4 +23,10 @@ std::vector<uint8_t> CloseNodes(const std::vector<uint8_t>& fbx);
 // stacks as stops gives.
 bool SetStops(std::vector<uint8_t>& fbx, const std::vector<double>& stopSeconds);
 
+// Declares the file's unit a metre (UnitScaleFactor 100: centimetres in a
+// unit), as the scene's coordinates are; the exporter declares centimetres,
+// which makes importers shrink the model a hundredfold. False, changing
+// nothing, when the file declares no unit.
+bool SetUnitToMetres(std::vector<uint8_t>& fbx);
+
 } // namespace FbxMend

@@ -192,20 +192,27 @@ TEST_F(BlenderImportTest, RabbitFbxActionsLastAsLongAsTheirSequences)
     }
 }
 
-TEST_F(BlenderImportTest, ColladaStandsUprightAsTheObjDoes)
+TEST_F(BlenderImportTest, ColladaAndFbxStandUprightAtTheObjsSize)
 {
     VELLUM_REQUIRE_REALDATA();
     const std::string archive = RabbitArchive();
     const std::string obj = Export(archive, "Creature\\Rabbit\\Rabbit.m2", "rabbit", ".obj");
     const std::string dae = Export(archive, "Creature\\Rabbit\\Rabbit.m2", "rabbit", ".dae");
+    const std::string fbx = Export(archive, "Creature\\Rabbit\\Rabbit.m2", "rabbit", ".fbx");
     const BlenderScene_t fromObj = ImportInBlender(obj);
     const BlenderScene_t fromDae = ImportInBlender(dae);
+    const BlenderScene_t fromFbx = ImportInBlender(fbx);
     ASSERT_TRUE(fromObj.ok) << fromObj.log;
     ASSERT_TRUE(fromDae.ok) << fromDae.log;
-    // Upright: the same height along Blender's Z, the same sides.
+    ASSERT_TRUE(fromFbx.ok) << fromFbx.log;
+    // Upright: the same height along Blender's Z, the same sides. The FBX
+    // file's unit is the metre, so its model keeps its size (not a
+    // hundredth of it); Blender poses its skin by the bind matrices, so its
+    // box differs a little.
     for (int axis = 0; axis < 3; ++axis) {
         SCOPED_TRACE(axis);
         EXPECT_NEAR(fromObj.extent[axis], fromDae.extent[axis], 1e-3) << fromDae.log;
+        EXPECT_NEAR(fromFbx.extent[axis] / fromObj.extent[axis], 1.0, 0.3) << fromFbx.log;
     }
     EXPECT_GT(fromDae.extent[2], fromDae.extent[1] * 0.5);
     // assimp turns both to its Y up alike.
