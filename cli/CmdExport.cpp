@@ -19,7 +19,7 @@ namespace {
 
 const char* const Usage =
     "usage: vellum export DATA_DIR ARCHIVE ENTRY OUT [--doodad-set N] [--no-doodads]\n"
-    "                     [--no-building-doodads] [--maps]\n"
+    "                     [--no-building-doodads] [--maps] [--collision]\n"
     "       vellum export DATA_DIR ARCHIVE --tiles MAPNAME X0 Y0 X1 Y1 OUT [options]\n"
     "       vellum export --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT] [options]\n"
     "\n"
@@ -36,6 +36,9 @@ const char* const Usage =
     "    one picture by their alpha maps, and the tile's placed models and\n"
     "    buildings (with the models of each building's doodad set).\n"
     "  --no-doodads           leaves every placed model out (buildings stay)\n"
+    "  --collision            also each building group's triangles the game only\n"
+    "                         collides with (no material; left out by default),\n"
+    "                         as a part of the group with the material \"collision\"\n"
     "  --no-building-doodads  keeps the tile's own models, leaves out those\n"
     "                         inside its buildings\n"
     "  --maps                 also writes the tile's height map (16-bit grey PNG,\n"
@@ -99,8 +102,10 @@ std::string Describe(const CWorldExporter::Summary_t& s, const CWorldExporter::R
         text += Count(s.tiles, "tile", "tiles") + ", " + Count(r.chunks, "chunk", "chunks") + ", ";
     text += Count(r.groups, "group", "groups") + ", " + Count(r.vertices, "vertex", "vertices") + ", " +
             Count(r.triangles, "triangle", "triangles") +
-            (r.collisionTriangles ? " (" + std::to_string(r.collisionTriangles) + " for collisions only left out)"
-                                  : std::string()) +
+            (r.collisionTriangles == 0 ? std::string()
+             : request.options.collision
+                 ? " (" + std::to_string(r.collisionTriangles) + " of them for collisions only)"
+                 : " (" + std::to_string(r.collisionTriangles) + " for collisions only left out)") +
             ", " + Count(s.written.materials, "material", "materials") +
             ", " + Count(r.textures, "picture", "pictures") + " (" + std::to_string(r.texturesMissing) +
             " textures not found), " + Count(r.doodads, "model", "models") + " placed (" + std::to_string(r.models) +
@@ -210,7 +215,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 
 int Run(const std::vector<std::string>& args)
 {
-    Cli::CArgs parsed(args, {"--all", "--tiles", "--no-doodads", "--no-building-doodads", "--maps", "--quiet"},
+    Cli::CArgs parsed(args, {"--all", "--tiles", "--no-doodads", "--no-building-doodads", "--maps", "--quiet", "--collision"},
                       Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format", "--doodad-set"})));
     if (parsed.Help())
         return Cli::Help(ExportCommand);
@@ -223,6 +228,7 @@ int Run(const std::vector<std::string>& args)
     request.maps = parsed.Flag("--maps");
     request.options.doodads = !parsed.Flag("--no-doodads");
     request.options.buildingDoodads = !parsed.Flag("--no-building-doodads");
+    request.options.collision = parsed.Flag("--collision");
     if (sets.size() > 1)
         return Cli::UsageError(ExportCommand, "--doodad-set may be given once");
     if (!sets.empty()) {
@@ -275,7 +281,7 @@ int Run(const std::vector<std::string>& args)
                 return Cli::UsageError(ExportCommand, "OUT must end in .glb, .gltf, .obj, .fbx, .dae or .x");
             // A model exports exactly as m2x exports it (its options, summary and refusals).
             if (parsed.Flag("--maps") || parsed.Flag("--no-doodads") || parsed.Flag("--no-building-doodads") ||
-                !sets.empty())
+                parsed.Flag("--collision") || !sets.empty())
                 return Cli::UsageError(ExportCommand, "--maps, --doodad-set and --no-doodads are for buildings and tiles");
             return M2XCommand.run(args);
         }

@@ -151,6 +151,28 @@ CWorldSceneBuilder::Building_t& CWorldSceneBuilder::Read(const std::string& name
             p.material = BuildingMaterial(building.root, name, sub.material);
             node.primitives.push_back(std::move(p));
         }
+        if (options.collision) {
+            // The triangles the game only collides with (no material), for
+            // users who rebuild the building in an engine: a part of their own.
+            World::Mesh_t hull = mesh;
+            hull.indices.clear();
+            for (size_t t = 0; t < group.TriangleCount(); ++t)
+                if (group.triangleMaterials[t] == 0xFF)
+                    hull.indices.insert(hull.indices.end(), &group.indices[t * 3], &group.indices[t * 3] + 3);
+            Scene::Primitive_t p = Part(hull, {0, static_cast<uint32_t>(hull.indices.size()), 0});
+            if (!p.indices.empty()) {
+                if (collisionMaterial < 0) {
+                    Scene::Material_t material;
+                    material.name = "collision";
+                    material.doubleSided = true;
+                    scene.materials.push_back(material);
+                    collisionMaterial = static_cast<int>(scene.materials.size() - 1);
+                }
+                p.name = node.name + "_collision";
+                p.material = collisionMaterial;
+                node.primitives.push_back(std::move(p));
+            }
+        }
         if (node.primitives.empty()) {
             Skip(name + ": group " + std::to_string(read.value.groupIndices[g]) + " draws no triangle");
             continue;

@@ -26,6 +26,7 @@ public:
         bool doodads = true;           // placed models at all (a tile's and its buildings')
         bool buildingDoodads = true;   // the models inside a tile's buildings
         bool bakeTextures = true;      // a baked picture per terrain chunk
+        bool collision = false;        // a building's collision-only triangles, a part of each group
     };
 
     struct Report_t {
@@ -33,7 +34,7 @@ public:
         unsigned chunks = 0;        // terrain chunks with a triangle
         unsigned vertices = 0;      // of the scene's own meshes (a placed model's counted once)
         unsigned triangles = 0;
-        unsigned collisionTriangles = 0;   // building triangles only for collisions, left out
+        unsigned collisionTriangles = 0;   // building triangles only for collisions (left out unless asked)
         unsigned buildings = 0;     // buildings placed on tiles
         unsigned doodads = 0;       // models placed
         unsigned models = 0;        // distinct models read
@@ -79,6 +80,7 @@ private:
     int terrainMaterial = -1;
     std::map<std::string, Building_t> buildings;   // by lower-case name
     std::map<std::pair<std::string, uint32_t>, int> buildingMaterials;
+    int collisionMaterial = -1;   // the one material of every collision part
     // Group nodes read and not yet placed, by lower-case building name.
     std::map<std::string, std::vector<Scene::Node_t>> pendingGroups;
     std::set<uint32_t> placedModels;     // unique ids: tiles share placements along their edges

@@ -315,7 +315,7 @@ protected:
     CTempDir dir;
 };
 
-TEST_F(RealWorldExport, TheTentsGroupComesOutWithItsDrawnTriangles)
+TEST_F(RealWorldExport, TheTentsGroupComesOutWithItsDrawnTrianglesAndItsCollisionOnesWhenAsked)
 {
     const std::string out = dir / "tent.glb";
     const ProgramResult_t result = Export("World\\wmo\\Tents\\trolltent.wmo", out);
@@ -332,6 +332,20 @@ TEST_F(RealWorldExport, TheTentsGroupComesOutWithItsDrawnTriangles)
         vertices += mesh.positions.size();
     EXPECT_LE(vertices, 1268u);
     EXPECT_GT(vertices, 0u);
+
+    // Asked for, the collision-only triangles come as a part of their own:
+    // every triangle of the group.
+    const std::string whole = dir / "tent-collision.glb";
+    const ProgramResult_t withCollision = RunVellum(
+        {"export", dir.Path(), dir / "real.MPQ", "World\\wmo\\Tents\\trolltent.wmo", whole, "--collision"});
+    ASSERT_EQ(withCollision.exitCode, 0) << withCollision.err;
+    EXPECT_NE(withCollision.out.find("1228 triangles (556 of them for collisions only)"), std::string::npos)
+        << withCollision.out;
+    VELLUM_EXPECT_VALID_GLTF(std::vector<std::string>{whole});
+    const ImportedModel_t all = ImportWithAssimp(whole);
+    ASSERT_TRUE(all.ok) << all.error;
+    EXPECT_EQ(all.Faces(), 1228u);
+    EXPECT_EQ(all.BadIndices(), 0u);
 }
 
 TEST_F(RealWorldExport, TheTilesChunksShareTheirEdgeHeights)
