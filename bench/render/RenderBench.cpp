@@ -98,7 +98,7 @@ int Frames(const std::string& dir, int frames)
     CModelObject model;
     if (model.Init(Figurant::Widen(dir + "/Data"), true) != 0 ||
         model.LoadModel(Figurant::Widen(dir + "/Data/bench.MPQ"), Figurant::Widen(ModelName)) != 0) {
-        std::cerr << "bench_render: cannot load the model\n";
+        std::cerr << "bench_render: cannot load the model: " << model.LoadError() << "\n";
         return 1;
     }
     CRenderModel prepared;
