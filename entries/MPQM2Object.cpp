@@ -12,5 +12,6 @@ int CMPQM2Object::ShowModel(const std::string& archivePath, const std::string& f
     if (panel == nullptr)
         return -1;
     panel->SetEntrySource(openView);
+    panel->SetLayouts(layouts);
     return panel->OpenModel(archivePath, fileName, dataDirectory, flagA, flagB);
 }

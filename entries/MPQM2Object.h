@@ -6,6 +6,7 @@
 
 class CEntrySource;
 class CModelSink;
+struct LayoutSource_t;
 
 // Hands a model's archive location to the model page; opens and deletes nothing.
 class CMPQM2Object : public CMPQFileObject {
@@ -19,5 +20,7 @@ public:
 
     // An open data folder's merged view (see CModelSink).
     std::shared_ptr<CEntrySource> openView;
+    // The window's table layouts (see CModelSink); outlive the page.
+    const LayoutSource_t* layouts = nullptr;
     CModelSink* panel = nullptr;
 };

@@ -23,6 +23,7 @@ public:
 };
 
 class CEntrySource;
+struct LayoutSource_t;
 
 class CModelSink {
 public:
@@ -34,4 +35,8 @@ public:
     // be read from it; null for a single archive (the model library then
     // searches dataDir itself).
     virtual void SetEntrySource(std::shared_ptr<CEntrySource> source) {}
+    // The window's table layouts (a user's .dbd folder, the client build)
+    // for the client tables the model's displays come from; null: the
+    // layouts carried only. The sink keeps the pointer.
+    virtual void SetLayouts(const LayoutSource_t* layouts) {}
 };

@@ -22,6 +22,7 @@
 
 #include "AnimationNames.h"
 #include "ChainedEntrySource.h"
+#include "LayoutSource.h"
 #include "ModelCanvas.h"
 #include "ModelStrings.h"
 #include "RenderModel.h"
@@ -111,6 +112,11 @@ int CNotebookM2Panel::CreateControls()
     subMeshList = new wxCheckListBox(this, ID_SUB_MESHES);
     displayLabel = new wxStaticText(this, wxID_ANY, wxT("Display"));
     displayChoice = new wxChoice(this, ID_DISPLAY);
+    // A long message is cut to the column (whole in its tip) rather than
+    // pushing the view aside.
+    statusLabel = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE);
+    statusLabel->SetMinSize(wxSize(170, -1));
     animationChoice = new wxChoice(this, ID_ANIMATION);
     playButton = new wxButton(this, ID_PLAY, wxT("Play"));
     speedChoice = new wxChoice(this, ID_SPEED);
@@ -133,6 +139,7 @@ int CNotebookM2Panel::LayoutControls()
     auto* meshes = new wxBoxSizer(wxVERTICAL);
     meshes->Add(displayLabel, 0, wxBOTTOM, 2);
     meshes->Add(displayChoice, 0, wxEXPAND | wxBOTTOM, 4);
+    meshes->Add(statusLabel, 0, wxEXPAND | wxBOTTOM, 4);
     meshes->Add(subMeshLabel, 0, wxBOTTOM, 2);
     meshes->Add(subMeshList, 1, wxEXPAND);
     subMeshList->SetMinSize(wxSize(170, 40));
@@ -214,6 +221,11 @@ wxString CNotebookM2Panel::NameLabel() const
     return nameLabel->GetLabelText();
 }
 
+wxString CNotebookM2Panel::StatusText() const
+{
+    return statusLabel->GetLabelText();
+}
+
 int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::string& modelName,
                                 const std::string& dataDir, bool, bool)
 {
@@ -234,6 +246,7 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
     chosenSkins.clear();
     displayChoice->Clear();
     displayChoice->Enable(false);
+    statusLabel->SetLabelText(wxEmptyString);
     ShowModelInfo();
     ShowModelView(false);
     ListAnimations();
@@ -292,10 +305,18 @@ void CNotebookM2Panel::FindDisplays(const std::string& archivePath, const std::s
         tables = std::make_shared<CChainedEntrySource>(std::vector<std::shared_ptr<CEntrySource>>{
             archive.Open(archivePath) == 0 ? archive.EntrySource() : nullptr, clientView});
     }
-    // Tables that are missing or cannot be read leave the model as stored.
+    // A user's .dbd folder wins over the layouts carried. Tables that are
+    // missing leave the model as stored; tables that cannot be read or laid
+    // out do too, saying why.
+    LayoutSettings_t settings;
+    if (layouts != nullptr) {
+        settings.dbd = layouts->dbd;
+        settings.build = layouts->build;
+    }
     std::vector<CreatureDisplays::Display_t> displays;
     std::string error;
-    CreatureDisplays::Find(*tables, modelName, LayoutSettings_t(), displays, error);
+    const int found = CreatureDisplays::Find(*tables, modelName, settings, displays, error);
+    wxString status = found == CreatureDisplays::CD_BROKEN ? WxText::ToWx(error) : wxString();
     skinSets = CreatureDisplays::SkinSets(displays);
     displayChoice->Clear();
     for (const CreatureDisplays::SkinSet_t& set : skinSets) {
@@ -313,7 +334,11 @@ void CNotebookM2Panel::FindDisplays(const std::string& archivePath, const std::s
     displayChoice->Enable(!skinSets.empty());
 
     CAnimationNames names;
-    names.Load(*tables, LayoutSettings_t(), error);
+    error.clear();
+    if (names.Load(*tables, settings, error) != 0 && !error.empty())
+        status += (status.empty() ? wxString() : wxString(wxT("; "))) + WxText::ToWx(error);
+    statusLabel->SetLabelText(status);
+    statusLabel->SetToolTip(status);
     Geometry::Model_t geometry;
     model.LoadedGeometry(geometry);
     std::vector<CAnimationNames::Sequence_t> sequences;

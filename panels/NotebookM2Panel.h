@@ -11,6 +11,7 @@
 #include "NotebookPanel.h"
 
 class CModelCanvas;
+struct LayoutSource_t;
 class wxButton;
 class wxCheckBox;
 class wxCheckListBox;
@@ -78,6 +79,7 @@ public:
     int OpenModel(const std::string& archivePath, const std::string& modelName, const std::string& dataDir,
                   bool flagA, bool flagB) override;
     void SetEntrySource(std::shared_ptr<CEntrySource> source) override { openView = std::move(source); }
+    void SetLayouts(const LayoutSource_t* source) override { layouts = source; }
 
     // For tests.
     wxNotebook* InfoBook() const { return infoBook; }
@@ -92,6 +94,9 @@ public:
     wxCheckListBox* SubMeshList() const { return subMeshList; }
     // The model's displays: one entry per set of skins, then "As stored".
     wxChoice* DisplayChoice() const { return displayChoice; }
+    // Why the model shows as stored although the client has tables: a table
+    // the layouts do not fit; empty otherwise.
+    wxString StatusText() const;
     // The textures of types 11 to 13 the chosen display gives (archive names).
     const std::vector<std::string>& ChosenSkins() const { return chosenSkins; }
     // "Rest pose", then the model's sequences by name.
@@ -142,6 +147,7 @@ private:
 
     CModelObject model;
     std::shared_ptr<CEntrySource> openView;   // an open data folder's merged view
+    const LayoutSource_t* layouts = nullptr;  // the window's; null: the carried ones only
     std::string loadedName;                   // the model's archive name
     std::vector<CreatureDisplays::SkinSet_t> skinSets;
     std::vector<std::string> chosenSkins;
@@ -164,6 +170,7 @@ private:
     wxStaticBox* infoBox = nullptr;
     wxStaticBox* nameBox = nullptr;
     wxStaticText* nameLabel = nullptr;
+    wxStaticText* statusLabel = nullptr;
     wxListCtrl* headerList = nullptr;
     wxListCtrl* skinList = nullptr;
     wxPanel* animPage = nullptr;

@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/config.h>
 #include <wx/choice.h>
 #include <wx/slider.h>
 
@@ -53,6 +54,12 @@ protected:
         builder.Add("Creature\\Turning\\Turning00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
         ASSERT_TRUE(builder.Write(work / "data/models.MPQ"));
         ASSERT_EQ(0, frame->LoadArchive(work / "data/models.MPQ", wxT("*")));
+    }
+    void TearDown() override
+    {
+        // The .dbd folder setting outlives a frame: leave none behind.
+        wxConfigBase::Get()->DeleteAll();
+        FrameTest::TearDown();
     }
 
     CNotebookM2Panel* Page() { return static_cast<CNotebookM2Panel*>(frame->Viewers().Book().GetPanel(PT_M2)); }
@@ -148,6 +155,64 @@ TEST_F(ModelDisplaysTest, TheSequencesPlayByNameAndTheRestPoseIsOneClickAway)
     if (page->Canvas() != nullptr) {
         EXPECT_TRUE(page->Canvas()->Bones().empty());
     }
+}
+
+// The Setting menu's .dbd folder lays out the tables for the Model page as for
+// the DBC page: a table only the folder describes gives its displays, and the
+// folder's layout wins where it does not fit, the page saying why.
+TEST_F(ModelDisplaysTest, AUsersDbdFolderWinsOverTheCarriedLayouts)
+{
+    fs::create_directory("hares");
+    fs::create_directory("defs");
+    work.Write("defs/CreatureDisplayInfo.dbd", "COLUMNS\nint ID\nint ModelID\nstring TextureVariation\n\n"
+                                               "BUILD 9.9.9.99999\n$id$ID<32>\nModelID<32>\nTextureVariation[3]\n");
+    M2Fixtures::Model_t model = M2Fixtures::Cube("Hare", "Creature\\Hare\\Side.blp", "");
+    model.textures[1].type = 11;
+    CMpqBuilder builder;
+    builder.Add("Creature\\Hare\\Hare.m2", M2Fixtures::ModelBytes(model));
+    builder.Add("Creature\\Hare\\Hare00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
+    builder.Add("Creature\\Hare\\Side.blp", M2Fixtures::Texture(8, false));
+    const std::string modelData = CreatureFixtures::ModelData({{5, "Creature\\Hare\\Hare.mdx"}});
+    // In a shape no client wrote: no layout carried fits it.
+    const std::string displayInfo =
+        CreatureFixtures::ShortDisplayInfo({{30, 5, {"HareWhite", "", ""}}, {31, 5, {"HareBrown", "", ""}}});
+    builder.Add("DBFilesClient\\CreatureModelData.dbc", std::vector<unsigned char>(modelData.begin(), modelData.end()));
+    builder.Add("DBFilesClient\\CreatureDisplayInfo.dbc",
+                std::vector<unsigned char>(displayInfo.begin(), displayInfo.end()));
+    ASSERT_TRUE(builder.Write(work / "hares/hares.MPQ"));
+    ASSERT_EQ(0, frame->LoadArchive(work / "hares/hares.MPQ", wxT("*")));
+    const auto openHare = [&] { Activate(Find({wxT("Creature"), wxT("Hare"), wxT("Hare.m2")})); };
+
+    openHare();
+    ASSERT_NE(Page(), nullptr);
+    wxChoice* displays = Page()->DisplayChoice();
+    ASSERT_EQ(displays->GetCount(), 1u);
+    EXPECT_EQ(displays->GetString(0), wxT("As stored"));
+    EXPECT_TRUE(Page()->ChosenSkins().empty());
+    EXPECT_EQ(WxText::FromWx(Page()->StatusText()),
+              "DBFilesClient\\CreatureDisplayInfo.dbc has 5 fields in 20 bytes a record, which fits no layout known "
+              "(builds 1.0.0.3980-1.12.3.6141: 12 fields in 48 bytes; builds 2.4.0.8089-2.4.3.8606: 14 fields in 56 "
+              "bytes; builds 3.0.1.8820-3.3.5.12340: 16 fields in 64 bytes); a .dbd folder can describe it");
+    EXPECT_TRUE(Page()->ExportAsEnabled());
+
+    prompt.files.push_back(work / "defs");
+    Command(CMainFrame::ID_MENU_DBD_FOLDER);
+    openHare();
+    ASSERT_EQ(displays->GetCount(), 3u);
+    EXPECT_EQ(displays->GetString(0), wxT("30: HareWhite"));
+    EXPECT_EQ(displays->GetString(1), wxT("31: HareBrown"));
+    EXPECT_EQ(Page()->ChosenSkins(), (std::vector<std::string>{"Creature\\Hare\\HareWhite.blp", "", ""}));
+    EXPECT_EQ(Page()->StatusText(), wxString());
+
+    // The folder's layout wins over the carried one that fits the Fox's table.
+    ASSERT_EQ(0, frame->LoadArchive(work / "data/models.MPQ", wxT("*")));
+    Activate(Find({wxT("Creature"), wxT("Fox"), wxT("Fox.m2")}));
+    ASSERT_EQ(displays->GetCount(), 1u);
+    EXPECT_TRUE(Page()->ChosenSkins().empty());
+    EXPECT_EQ(WxText::FromWx(Page()->StatusText()), "DBFilesClient\\CreatureDisplayInfo.dbc: CreatureDisplayInfo.dbd: "
+                                                    "no layout fits the file's 16 fields in 64 bytes");
+    EXPECT_TRUE(Page()->ExportAsEnabled());
+    EXPECT_TRUE(prompt.messages.empty());
 }
 
 } // namespace
