@@ -7,7 +7,8 @@
 #     text walk (`vellum table > /dev/null`); target: within 2x; its peak
 #     memory against the size of the saved text; target: at most 3x;
 #     and "Grid Save ..." of that grid.
-# Times are the best of ROUNDS runs.
+# Times are the best of ROUNDS runs. bench/gui/close.sh times the end of the
+# process after the window closes.
 set -eu
 BUILD=${1:-build}
 ROUNDS=${ROUNDS:-3}
