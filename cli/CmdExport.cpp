@@ -184,11 +184,9 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
                 return std::string("the name is not UTF-8");
             if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
                 return exporter.LoadError();
-            std::vector<std::string> notes;
-            const std::string undressed = dressing.Dress(exporter, entry, notes);
+            const std::string undressed = Cli::DressAndSay(dressing, exporter, entry);
             if (!undressed.empty())
                 return undressed;
-            Cli::PrintNotes(notes);
             if (exporter.ToFile(outPath) != 0)
                 return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
                                                            : exporter.LastExport().error;

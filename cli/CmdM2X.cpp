@@ -80,11 +80,9 @@ int ExportOne(const std::string& dataDir, const std::string& archive, const std:
     if (exporter.LoadModel(Figurant::Widen(archive), Figurant::Widen(model)) != 0)
         return Cli::Fail(exporter.LoadError() + " (in " + archive + ")");
     dressing.UseClient(dataDir, archive, folder, parsed);
-    std::vector<std::string> notes;
-    const std::string undressed = dressing.Dress(exporter, model, notes);
+    const std::string undressed = Cli::DressAndSay(dressing, exporter, model);
     if (!undressed.empty())
         return Cli::Fail(undressed);
-    Cli::PrintNotes(notes);
     if (exporter.ToFile(outPath) != 0) {
         const std::string& why = exporter.LastExport().error;
         return Cli::Fail("cannot write " + out + (why.empty() ? std::string() : ": " + why));
@@ -128,11 +126,9 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
             return exporter.LoadError();
         {
             std::lock_guard<std::mutex> hold(dressingLock);
-            std::vector<std::string> notes;
-            const std::string undressed = dressing.Dress(exporter, entry, notes);
+            const std::string undressed = Cli::DressAndSay(dressing, exporter, entry);
             if (!undressed.empty())
                 return undressed;
-            Cli::PrintNotes(notes);
         }
         if (exporter.ToFile(outPath) != 0)
             return exporter.LastExport().error.empty() ? std::string("the file cannot be written")

@@ -190,11 +190,9 @@ int Run(const std::vector<std::string>& args)
         const std::string model = Cli::ModelArgs::EntryName(positional[2]);
         if (models.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(model)) != 0)
             return Cli::Fail(models.LoadError() + " (in " + archivePath + ")");
-        std::vector<std::string> notes;
-        const std::string undressed = dressing.Dress(models, model, notes);
+        const std::string undressed = Cli::DressAndSay(dressing, models, model);
         if (!undressed.empty())
             return Cli::Fail(undressed);
-        Cli::PrintNotes(notes);
         unsigned texturesMissing = 0;
         if (motion.Turntable() > 0)
             return DrawTurntable(models, thumbnails, model, positional[3], view, motion);
@@ -248,11 +246,9 @@ int Run(const std::vector<std::string>& args)
                 return state->models->LoadError();
             {
                 std::lock_guard<std::mutex> hold(dressingLock);
-                std::vector<std::string> notes;
-                const std::string undressed = dressing.Dress(*state->models, entry, notes);
+                const std::string undressed = Cli::DressAndSay(dressing, *state->models, entry);
                 if (!undressed.empty())
                     return undressed;
-                Cli::PrintNotes(notes);
             }
             unsigned missing = 0;
             const std::string failed = Draw(*state->models, *state->thumbnails, path, view, missing, motion);

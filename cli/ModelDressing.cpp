@@ -196,10 +196,14 @@ std::string CModelDressing::Dress(CModelObject& models, const std::string& model
     return std::string();
 }
 
-void PrintNotes(const std::vector<std::string>& notes)
+std::string DressAndSay(CModelDressing& dressing, CModelObject& models, const std::string& modelName)
 {
-    for (const std::string& note : notes)
-        std::cerr << "vellum: " << note << '\n';
+    std::vector<std::string> notes;
+    const std::string undressed = dressing.Dress(models, modelName, notes);
+    if (undressed.empty())
+        for (const std::string& note : notes)
+            std::cerr << "vellum: " << note << '\n';
+    return undressed;
 }
 
 } // namespace Cli

@@ -87,7 +87,8 @@ private:
     CAnimationNames animationNames;
 };
 
-// Prints the notes of Dress on stderr, one "vellum: NOTE" line each.
-void PrintNotes(const std::vector<std::string>& notes);
+// Dresses the model as Dress does and, when it could, prints the notes on
+// stderr, one "vellum: NOTE" line each; "" or why it cannot be dressed.
+std::string DressAndSay(CModelDressing& dressing, CModelObject& models, const std::string& modelName);
 
 } // namespace Cli
