@@ -1,6 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
 
+#include "EntryIndex.h"
 #include "MPQTreeObject.h"
 #include "VellumObject.h"
 
@@ -11,8 +13,8 @@ class CArchiveReceiver;
 // the frame shows the tree and the scan's progress through the receiver.
 class CArchiveSession {
 public:
-    CVellumObject& Archive() { return archive; }
-    const CVellumObject& Archive() const { return archive; }
+    CVellumObject& Archive() { return *archive; }
+    const CVellumObject& Archive() const { return *archive; }
     CMPQTreeObject& Tree() { return tree; }
     const CMPQTreeObject& Tree() const { return tree; }
     CVellumObject::OpenOptions_t& Options() { return options; }
@@ -25,15 +27,21 @@ public:
     // Fills the tree with the entries that match the mask; the receiver hears
     // of every one (and hands it to Tree()).
     int Scan(CArchiveReceiver* receiver, const std::string& mask);
+    // Takes what a scan opened and found in place of what was open.
+    void Adopt(std::unique_ptr<CVellumObject> opened, std::shared_ptr<CEntryIndex> entries);
+    // Shows the entries of the last scan that match the mask in the tree,
+    // without reading the archives again; -1 when none matches.
+    int Show(const std::string& mask);
     // What Reload opens again: the path last opened; empty before any.
-    const std::string& ReloadPath() const { return archive.ArchiveName(); }
+    const std::string& ReloadPath() const { return archive->ArchiveName(); }
     // Changes the tree's style; true when the tree must be filled again.
     bool SetTreeStyle(bool directory) { return tree.SetStyle(directory) && !ReloadPath().empty(); }
     // The entry the tree item stands for; null for folders and categories.
     const MPQData::TFileData* Entry(TreeItem item) const { return tree.GetFileData(item); }
 
 private:
-    CVellumObject archive;
+    std::unique_ptr<CVellumObject> archive{new CVellumObject};
+    std::shared_ptr<CEntryIndex> index;   // of the last scan
     CVellumObject::OpenOptions_t options;
     CMPQTreeObject tree;
 };

@@ -17,7 +17,9 @@
 #include "RecentPlaces.h"
 #include "ViewerRouter.h"
 
+class CArchiveScan;
 class wxBookCtrlEvent;
+class wxKeyEvent;
 class wxCloseEvent;
 class wxMenu;
 class wxMenuItem;
@@ -90,6 +92,10 @@ public:
     virtual void OnTreeItemRightClick(wxTreeEvent& event);
     virtual void OnTreeItemMenu(wxTreeEvent& event);
     virtual void OnTreeItemActivated(wxTreeEvent& event);
+    // A folder's items are made as it opens.
+    void OnTreeItemExpanding(wxTreeEvent& event);
+    // Esc cancels a scan under way.
+    void OnCharHook(wxKeyEvent& event);
     virtual void OnBookPageChanged(wxBookCtrlEvent& event);
     virtual void OnExportButton(wxCommandEvent& event);
     virtual void OnBookPageChanging(wxBookCtrlEvent& event);
@@ -118,8 +124,14 @@ public:
 
     // Opens an archive, or a data folder as the merged view of its archives
     // (its first locale folder unless the folder dialog chose one), with
-    // the list files added, and fills the tree.
+    // the list files added, and fills the tree. The open and scan run on a
+    // thread while the window answers; -1 also when they were cancelled
+    // (Esc, another open, closing the window).
     int LoadArchive(const wxString& path, const wxString& mask);
+    // Whether an open and scan is under way.
+    bool Scanning() const;
+    // The filter's mask applied to the entries already scanned.
+    void ApplyFilter();
     // Opens what is open again with the filter's mask, keeping the expanded
     // folders and the selection that the new tree still has.
     void Reload();
@@ -201,6 +213,9 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void ShowOpenDialog();
+    void WaitForScan(const CArchiveScan& job);
+    // The tree of the entries last scanned that match the mask.
+    int ShowTree(const wxString& mask);
     void InitDumpWriter();
     // Starts at 653 x 477 or at the smallest size that shows every control of
     // the "Information" page and every page's tool, whichever is larger, and
@@ -250,6 +265,9 @@ private:
 
     std::unique_ptr<CWxTreeControl> treeView;
     wxStopWatch sinceStatus;
+    std::shared_ptr<CArchiveScan> scan;                   // under way
+    std::vector<std::shared_ptr<CArchiveScan>> retired;   // cancelled, their threads ending
+    bool closeAfterScan = false;
     static const long StatusIntervalMs = 200;
     std::unique_ptr<CUserPrompt> ownPrompt;
     // Every prompt, the tests' too, is seen through this one, which shows

@@ -1,9 +1,15 @@
 // The commands that work on the archive as a whole: open, reload, tree style.
 #include "MainFrame.h"
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#include "ArchiveScan.h"
 
 #include "NotebookInfoPanel.h"
 #include "TreeState.h"
@@ -47,9 +53,35 @@ void CMainFrame::Reload()
 
 int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
 {
-    if (session.Open(WxText::FromWx(path)) != 0) {
+    // Opening something else cancels a scan still under way.
+    if (scan)
+        scan->Cancel();
+    retired.erase(std::remove_if(retired.begin(), retired.end(), [](const auto& old) { return old->Done(); }),
+                  retired.end());
+    auto job = std::make_shared<CArchiveScan>(WxText::FromWx(path), session.Options());
+    scan = job;
+    const wxString shownStatus[2] = {GetStatusBar()->GetStatusText(0), GetStatusBar()->GetStatusText(1)};
+    job->Start([] { wxWakeUpIdle(); });
+    WaitForScan(*job);
+    if (scan == job)
+        scan.reset();
+    if (job->Cancelled() || job->Result() != 0) {
+        // The status bar speaks of the tree still shown again.
+        SetStatusText(shownStatus[0], 0);
+        SetStatusText(shownStatus[1], 1);
+    }
+    if (job->Cancelled()) {
+        // The thread may still be opening the archives; it ends on its own.
+        retired.push_back(job);
+        if (!scan)
+            SetStatusText(wxT("Open cancelled."), 0);
+        if (closeAfterScan && !scan)
+            CallAfter([this] { Close(); });
+        return -1;
+    }
+    if (job->Result() != 0) {
         // What was open stays open, and so do its tree and pages.
-        prompt->ShowMessage("Open archive failed.\n" + session.Archive().OpenError());
+        prompt->ShowMessage("Open archive failed.\n" + job->Error());
         return -1;
     }
     // A folder that opens (the merged view of a data folder) is remembered
@@ -57,9 +89,70 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
     std::error_code ec;
     const bool folder = std::filesystem::is_directory(WxText::FromWx(path), ec);
     RememberPlace(folder ? CRecentPlaces::RP_FOLDER : CRecentPlaces::RP_ARCHIVE, WxText::FromWx(path));
-    const int result = session.Scan(this, WxText::FromWx(mask));
+    session.Adopt(job->TakeArchive(), job->TakeIndex());
+    return ShowTree(mask);
+}
+
+void CMainFrame::WaitForScan(const CArchiveScan& job)
+{
+    // The window goes on answering (paints, Esc, another open, closing)
+    // while the scan's thread works; the status bar follows its count.
+    SetStatusText(wxT("Scanning ") + WxText::ToWx(job.Path()) + wxT(" ... (Esc cancels)"), 0);
+    SetStatusText(wxT("0"), 1);
+    wxGUIEventLoop own;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop == nullptr)
+        loop = &own;
+    wxStopWatch since;
+    while (!job.Done() && !job.Cancelled()) {
+        loop->DispatchTimeout(StatusIntervalMs);
+        if (since.Time() >= StatusIntervalMs) {
+            SetStatusText(wxString::Format(wxT("%zu"), job.Count()), 1);
+            since.Start();
+        }
+    }
+}
+
+int CMainFrame::ShowTree(const wxString& mask)
+{
+    ForgetSelection();
+    const int result = session.Show(WxText::FromWx(mask));
     treeView->Flush();
+    SetStatusText(wxT("Scan over."), 0);
+    SetStatusText(wxString::Format(wxT("%zu"), session.Tree().RecordCount()), 1);
     return result;
+}
+
+void CMainFrame::ApplyFilter()
+{
+    if (!session.Tree().Index()) {
+        Reload();
+        return;
+    }
+    CTreeState state;
+    state.Remember(*treeCtrl);
+    ShowTree(Mask());
+    state.Restore(*treeCtrl);
+}
+
+void CMainFrame::OnTreeItemExpanding(wxTreeEvent& event)
+{
+    session.Tree().Fill(CWxTreeControl::ToItem(event.GetItem()));
+    event.Skip();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    if (scan && event.GetKeyCode() == WXK_ESCAPE) {
+        scan->Cancel();
+        return;
+    }
+    event.Skip();
+}
+
+bool CMainFrame::Scanning() const
+{
+    return scan != nullptr;
 }
 
 void CMainFrame::ForgetSelection()
@@ -72,8 +165,9 @@ void CMainFrame::ForgetSelection()
 
 void CMainFrame::OnMenuTreeStyle(wxCommandEvent& event)
 {
+    // The entries are known: the other style is made from them.
     if (session.SetTreeStyle(event.GetId() != ID_MENU_TREE_CATEGORY))
-        LoadArchive(WxText::ToWx(session.ReloadPath()), Mask());
+        ShowTree(Mask());
     event.Skip();
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ArchiveScan.h"
 #include "UserPrompt.h"
 #include "WxText.h"
 
@@ -137,7 +138,7 @@ void CMainFrame::OnFilterApply(wxCommandEvent& event)
     // With nothing open there is nothing to filter; Reload's open dialog
     // would surprise someone typing a mask.
     if (!session.ReloadPath().empty())
-        Reload();
+        ApplyFilter();
     event.Skip();
 }
 
@@ -183,6 +184,13 @@ void CMainFrame::SaveWindowState()
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    if (scan && event.CanVeto()) {
+        // The scan's wait is still on the stack: it closes the window once over.
+        scan->Cancel();
+        closeAfterScan = true;
+        event.Veto();
+        return;
+    }
     SaveWindowState();
     event.Skip();   // the toolkit's own handler destroys the window
 }

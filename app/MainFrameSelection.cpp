@@ -52,31 +52,16 @@ std::string Loose(const std::string& name)
 int CMainFrame::ShowEntry(const std::string& entryName)
 {
     const std::string loose = Loose(entryName);
-    wxTreeItemId found;
-    std::vector<wxTreeItemId> pending;
-    if (treeCtrl->GetRootItem().IsOk())
-        pending.push_back(treeCtrl->GetRootItem());
-    while (!pending.empty()) {
-        const wxTreeItemId item = pending.back();
-        pending.pop_back();
-        if (const MPQData::TFileData* record = session.Tree().GetFileData(CWxTreeControl::ToItem(item))) {
-            if (record->name == entryName) {
-                found = item;
-                break;
-            }
-            if (!found.IsOk() && Loose(record->name) == loose)
-                found = item;
-        }
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = treeCtrl->GetFirstChild(item, cookie); child.IsOk();
-             child = treeCtrl->GetNextChild(item, cookie))
-            pending.push_back(child);
-    }
-    if (!found.IsOk())
+    TreeItem item = session.Tree().Reveal([&](std::string_view name) { return name == entryName; });
+    if (item == 0)
+        item = session.Tree().Reveal([&](std::string_view name) { return Loose(std::string(name)) == loose; });
+    if (item == 0)
         return -1;
+    treeView->Flush();
+    const wxTreeItemId found = CWxTreeControl::ToId(item);
     treeCtrl->EnsureVisible(found);
     treeCtrl->SelectItem(found);
-    currentItem = CWxTreeControl::ToItem(found);
+    currentItem = item;
     ShowItemInfo(currentItem);
     return OpenItem(currentItem);
 }

@@ -68,22 +68,8 @@ wxMenu* CMainFrame::CreateTreeMenu(const wxTreeItemId& item)
 
 std::vector<std::string> CMainFrame::EntriesBelow(const wxTreeItemId& node) const
 {
-    std::vector<std::string> names;
-    std::vector<wxTreeItemId> pending{node};
-    while (!pending.empty()) {
-        const wxTreeItemId item = pending.back();
-        pending.pop_back();
-        if (const MPQData::TFileData* record = session.Tree().GetFileData(CWxTreeControl::ToItem(item)))
-            names.push_back(record->name);
-        // Children pushed last first, so they come out in tree order.
-        std::vector<wxTreeItemId> children;
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId child = treeCtrl->GetFirstChild(item, cookie); child.IsOk();
-             child = treeCtrl->GetNextChild(item, cookie))
-            children.push_back(child);
-        pending.insert(pending.end(), children.rbegin(), children.rend());
-    }
-    return names;
+    // From the scan's index: a folder not yet opened has no items to walk.
+    return session.Tree().NamesBelow(CWxTreeControl::ToItem(node));
 }
 
 void CMainFrame::ExportFolder(const wxTreeItemId& node)

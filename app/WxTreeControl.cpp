@@ -63,6 +63,11 @@ void CWxTreeControl::Expand(TreeItem item)
     tree->Expand(ToId(item));
 }
 
+void CWxTreeControl::MarkHasChildren(TreeItem item)
+{
+    tree->SetItemHasChildren(ToId(item), true);
+}
+
 void CWxTreeControl::Update()
 {
     if (sinceRepaint.Time() < RepaintIntervalMs)

@@ -22,6 +22,7 @@ public:
     std::string GetItemText(TreeItem item) const override;
     void SetItemText(TreeItem item, const std::string& text) override;
     void Expand(TreeItem item) override;
+    void MarkHasChildren(TreeItem item) override;
     void Update() override;
 
     // Hands every waiting label to the control.

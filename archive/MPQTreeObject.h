@@ -1,9 +1,14 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "EntryIndex.h"
 #include "ProbeTable.h"
 #include "TFileData.h"
 #include "TreeControl.h"
@@ -54,8 +59,25 @@ public:
     void Add(const MPQData::TFileData& record, bool expand);
     void End();
 
+    // Shows the index's entries that match the mask as Begin, Add for each
+    // and End would (same labels and counts, in the index's order), but makes
+    // a node's children only when Fill asks for them: the window does so as
+    // a folder opens, so a large archive costs the items the user looks at.
+    void Show(std::shared_ptr<const CEntryIndex> entries, const std::string& mask, const std::string& archiveName);
+    // Makes the children of a node Show left closed; false when it has
+    // none left to make.
+    bool Fill(TreeItem item);
+    // The names of the entries at and below the item, in tree order.
+    std::vector<std::string> NamesBelow(TreeItem item) const;
+    // The item of the first entry in tree order whose name passes, its
+    // folders made on the way; 0 when none passes.
+    TreeItem Reveal(const std::function<bool(std::string_view)>& passes);
+    // The index Show was given; null after Begin.
+    const std::shared_ptr<const CEntryIndex>& Index() const { return index; }
+
     const MPQData::TFileData* GetFileData(TreeItem item) const;
-    size_t RecordCount() const { return records.Size(); }
+    // Entries in the tree, made or not.
+    size_t RecordCount() const { return index ? sequence.size() : records.Size(); }
 
     // Both read the table of file kinds (archive/FileKinds).
     static SuffixType GetSuffixType(const std::string& suffix);
@@ -72,7 +94,17 @@ private:
     static uint64_t Mix(uint64_t value);
     uint32_t TextHash(TreeItem parent, std::string_view text) const;
     bool SameText(std::string_view a, std::string_view b) const;
+    static bool SameFolded(std::string_view a, std::string_view b);
     static std::string Label(const std::string& name, int count);
+    // Show's parts: the sequence in the category style's order, and the
+    // children of one kind of node.
+    void ArrangeByCategory(const std::vector<uint32_t>& places);
+    void FillFolder(TreeItem item, uint32_t begin, uint32_t end, uint32_t prefix);
+    void FillCategory(TreeItem item, uint32_t begin, uint32_t end);
+    TreeItem MakeEntry(TreeItem parent, uint32_t place, std::string_view text);
+    TreeItem MakeNode(TreeItem parent, const std::string& text, int kind, uint32_t begin, uint32_t end,
+                      uint32_t prefix);
+    SuffixType TypeAt(uint32_t place) const;
 
     CTreeControl* treeCtrl = nullptr;
     std::map<FileType, ItemData_t> categoryNodes;
@@ -109,4 +141,20 @@ private:
     };
     CProbeTable<ChildSlot_t> firstChild;
     std::deque<std::string> dirTexts;
+
+    // What Show keeps: the index, the places of the shown entries in tree
+    // order, and for every node made the run of the sequence below it.
+    std::shared_ptr<const CEntryIndex> index;
+    std::vector<uint32_t> sequence;
+    std::vector<uint32_t> categoryBounds;   // category style: each category's run
+    struct Span_t {
+        uint32_t begin = 0;
+        uint32_t end = 0;
+        uint32_t prefix = 0;   // folders: length of the folder's path and its separator
+        int kind = 0;
+        bool filled = false;
+        std::vector<TreeItem> children;
+    };
+    std::unordered_map<TreeItem, Span_t> spans;
+    std::unordered_map<TreeItem, uint32_t> entryPlace;
 };

@@ -17,6 +17,8 @@ public:
     virtual std::string GetItemText(TreeItem item) const = 0;
     virtual void SetItemText(TreeItem item, const std::string& text) = 0;
     virtual void Expand(TreeItem item) = 0;
+    // The item shows it can be opened although its children are not made yet.
+    virtual void MarkHasChildren(TreeItem item) {}
     // Repaint the control at once (to show progress during a scan).
     virtual void Update() = 0;
 };

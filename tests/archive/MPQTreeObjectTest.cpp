@@ -1,5 +1,6 @@
 #include "MPQTreeObject.h"
 #include "TextTree.h"
+#include "NameMask.h"
 
 #include <gtest/gtest.h>
 
@@ -243,3 +244,150 @@ TEST(TreeCategoryStyle, RepaintsForEveryEntryWithASuffixNode)
 }
 
 } // namespace
+
+namespace {
+
+struct Named_t {
+    std::string name;
+    uint32_t archive = 0;
+};
+
+std::shared_ptr<CEntryIndex> IndexOf(const std::vector<Named_t>& names, bool fold)
+{
+    auto index = std::make_shared<CEntryIndex>();
+    for (const Named_t& named : names) {
+        MPQData::TFileData record = Entry(named.name);
+        record.archive = named.archive;
+        record.size = static_cast<uint32_t>(named.name.size());
+        index->Add(record);
+    }
+    index->Sort(fold);
+    return index;
+}
+
+// The tree the window would show once every node is opened.
+std::string ShowOpened(bool directory, const std::shared_ptr<CEntryIndex>& index, const std::string& mask,
+                       CMPQTreeObject& tree, CTextTree& control)
+{
+    tree.Attach(&control);
+    tree.SetStyle(directory);
+    tree.Show(index, mask, "C:\\x.mpq");
+    std::vector<TreeItem> pending{control.Root()};
+    while (!pending.empty()) {
+        const TreeItem item = pending.back();
+        pending.pop_back();
+        tree.Fill(item);
+        for (const TreeItem child : control.Children(item))
+            pending.push_back(child);
+    }
+    std::ostringstream out;
+    control.Print(out);
+    return out.str();
+}
+
+// The tree Begin/Add/End make of the same entries in the index's order.
+std::string AddedInIndexOrder(bool directory, const CEntryIndex& index, const std::string& mask)
+{
+    CTextTree control;
+    CMPQTreeObject tree;
+    tree.Attach(&control);
+    tree.SetStyle(directory);
+    tree.SetFoldCase(index.Folded());
+    tree.Begin("C:\\x.mpq");
+    int count = 0;
+    for (size_t k = 0; k < index.Size(); ++k)
+        if (CNameMask::Matches(std::string(index.Name(k)).c_str(), mask.c_str())) {
+            tree.Add(index.Record(k), false);
+            ++count;
+        }
+    if (count > 0)
+        tree.End();
+    std::ostringstream out;
+    control.Print(out);
+    return out.str();
+}
+
+} // namespace
+
+// A tree whose items are made as its folders open shows, once all are open,
+// what adding every entry makes: in both styles, folded or not, filtered.
+TEST(TreeShownFromIndex, OpeningEveryNodeGivesTheTreeAddingEveryEntryGives)
+{
+    const std::vector<Named_t> client = {
+        {"WORLD\\Maps\\a.wdt", 3}, {"World\\maps\\b.wdt", 0}, {"world\\MAPS\\c.wdt", 1}, {"WORLD\\d.blp", 2},
+        {"Sound\\x.wav", 2},       {"SOUND\\y.wav", 4},       {"readme", 1},            {"a.xyz", 0},
+        {"Interface\\Icons\\A.blp", 0}, {"Interface\\Icons\\B.BLP", 1}, {"y.MP3", 0}, {"z.mp3", 3}};
+    const std::vector<Named_t> oneArchive = {{"Textures\\a.blp"}, {"TEXTURES\\b.blp"}, {"A\\x"}, {"a\\y"},
+                                             {"data"}, {"data.txt"}, {"data\\inner.txt"}, {"data\\deeper\\z.m2"},
+                                             {"x.wav"}, {".hidden"}, {"dir\\.hidden"}};
+    struct Case_t {
+        const std::vector<Named_t>* names;
+        bool fold;
+        const char* mask;
+    };
+    for (const Case_t& c : {Case_t{&client, true, "*"}, Case_t{&client, true, "*.blp"}, Case_t{&client, true, "w*"},
+                            Case_t{&oneArchive, false, "*"}, Case_t{&oneArchive, false, "*a*"},
+                            Case_t{&oneArchive, false, "nothing"}})
+        for (const bool directory : {true, false}) {
+            const auto index = IndexOf(*c.names, c.fold);
+            CTextTree control;
+            CMPQTreeObject tree;
+            EXPECT_EQ(ShowOpened(directory, index, c.mask, tree, control), AddedInIndexOrder(directory, *index, c.mask))
+                << c.mask << (directory ? " directory" : " category") << (c.fold ? " folded" : "");
+        }
+}
+
+TEST(TreeShownFromIndex, FoldersAreMadeOnlyWhenOpenedAndAnswerForWhatIsBelowThem)
+{
+    const auto index = IndexOf({{"b\\two.blp"}, {"a\\x\\1.m2"}, {"a\\x\\2.m2"}, {"a\\y.blp"}, {"top.txt"}}, false);
+    CTextTree control;
+    CMPQTreeObject tree;
+    tree.Attach(&control);
+    tree.Show(index, "*", "C:\\x.mpq");
+    std::ostringstream out;
+    control.Print(out);
+    EXPECT_EQ(out.str(), "C:\\x.mpq(5)\n  top.txt\n  a\n  b\n");
+    EXPECT_EQ(tree.RecordCount(), 5u);
+
+    const TreeItem a = control.Children(control.Root())[1];
+    EXPECT_EQ(tree.NamesBelow(a), (std::vector<std::string>{"a\\y.blp", "a\\x\\1.m2", "a\\x\\2.m2"}));
+    EXPECT_EQ(tree.NamesBelow(control.Root()).size(), 5u);
+    EXPECT_TRUE(tree.Fill(a));
+    EXPECT_FALSE(tree.Fill(a));   // made once
+
+    // Revealing an entry makes its folders and gives its item and record.
+    const TreeItem found = tree.Reveal([](std::string_view name) { return name == "a\\x\\2.m2"; });
+    ASSERT_NE(found, 0u);
+    ASSERT_NE(tree.GetFileData(found), nullptr);
+    EXPECT_EQ(tree.GetFileData(found)->name, "a\\x\\2.m2");
+    EXPECT_EQ(tree.GetFileData(found)->size, 8u);
+    EXPECT_EQ(control.GetItemText(found), "2.m2");
+    EXPECT_EQ(tree.Reveal([](std::string_view) { return false; }), 0u);
+
+    // Begin goes back to adding entries one by one.
+    tree.Begin("other");
+    EXPECT_EQ(tree.RecordCount(), 0u);
+    EXPECT_EQ(tree.Index(), nullptr);
+}
+
+TEST(EntryIndexOrder, FoldersSortByBytesOrFoldedEntriesKeepTheScanOrderAndMatchAsAScanWould)
+{
+    const auto plain = IndexOf({{"b"}, {"B\\x"}, {"a\\y"}, {"A"}}, false);
+    const auto folded = IndexOf({{"b"}, {"B\\x"}, {"a\\y"}, {"A"}}, true);
+    std::vector<std::string> bytes, noCase;
+    for (size_t k = 0; k < plain->Size(); ++k) {
+        bytes.emplace_back(plain->Name(k));
+        noCase.emplace_back(folded->Name(k));
+    }
+    EXPECT_EQ(bytes, (std::vector<std::string>{"b", "A", "B\\x", "a\\y"}));
+    EXPECT_EQ(noCase, (std::vector<std::string>{"b", "A", "a\\y", "B\\x"}));
+    EXPECT_EQ(folded->Matching("b*"), (std::vector<uint32_t>{0, 3}));
+    EXPECT_EQ(folded->Matching("*"), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(folded->Record(3).name, "B\\x");
+    // "\\" orders first: a.x sorts after the whole of folder a.
+    const auto dotted = IndexOf({{"a.x\\1"}, {"a\\b\\2"}, {"a\\3"}}, false);
+    EXPECT_EQ(dotted->Name(0), "a\\3");
+    EXPECT_EQ(dotted->Name(1), "a\\b\\2");
+    EXPECT_EQ(dotted->Name(2), "a.x\\1");
+    EXPECT_EQ(folded->Record(3).size, 3u);
+}

@@ -43,6 +43,8 @@ protected:
         wxTreeCtrl* tree = frame->TreeCtrl();
         wxTreeItemId item = tree->GetRootItem();
         for (const wxString& label : labels) {
+            // A folder's items are made when it is first opened.
+            frame->Session().Tree().Fill(CWxTreeControl::ToItem(item));
             wxTreeItemIdValue cookie;
             wxTreeItemId child = tree->GetFirstChild(item, cookie);
             while (child.IsOk() && tree->GetItemText(child) != label)
