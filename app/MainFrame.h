@@ -268,6 +268,7 @@ private:
     std::shared_ptr<CArchiveScan> scan;                   // under way
     std::vector<std::shared_ptr<CArchiveScan>> retired;   // cancelled, their threads ending
     bool closeAfterScan = false;
+    unsigned opens = 0;   // LoadArchive calls, so a replaced one knows it was
     static const long StatusIntervalMs = 200;
     std::unique_ptr<CUserPrompt> ownPrompt;
     // Every prompt, the tests' too, is seen through this one, which shows

@@ -60,24 +60,27 @@ int CMainFrame::LoadArchive(const wxString& path, const wxString& mask)
                   retired.end());
     auto job = std::make_shared<CArchiveScan>(WxText::FromWx(path), session.Options());
     scan = job;
+    const unsigned opened = ++opens;
     const wxString shownStatus[2] = {GetStatusBar()->GetStatusText(0), GetStatusBar()->GetStatusText(1)};
     job->Start([] { wxWakeUpIdle(); });
     WaitForScan(*job);
     if (scan == job)
         scan.reset();
-    if (job->Cancelled() || job->Result() != 0) {
-        // The status bar speaks of the tree still shown again.
-        SetStatusText(shownStatus[0], 0);
-        SetStatusText(shownStatus[1], 1);
-    }
     if (job->Cancelled()) {
         // The thread may still be opening the archives; it ends on its own.
         retired.push_back(job);
-        if (!scan)
-            SetStatusText(wxT("Open cancelled."), 0);
-        if (closeAfterScan && !scan)
+        if (opened != opens)
+            return -1;   // another open took its place and has said how it went
+        SetStatusText(wxT("Open cancelled."), 0);
+        SetStatusText(shownStatus[1], 1);
+        if (closeAfterScan)
             CallAfter([this] { Close(); });
         return -1;
+    }
+    if (job->Result() != 0) {
+        // The status bar speaks of the tree still shown again.
+        SetStatusText(shownStatus[0], 0);
+        SetStatusText(shownStatus[1], 1);
     }
     if (job->Result() != 0) {
         // What was open stays open, and so do its tree and pages.

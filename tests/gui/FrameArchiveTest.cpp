@@ -13,6 +13,9 @@
 #include <wx/treectrl.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -468,3 +471,94 @@ TEST(DialogWildcard, EachPatternIsFollowedByOneForEveryCase)
 }
 
 } // namespace
+
+namespace {
+
+// An archive path whose open waits until Release: the scan's thread blocks
+// on a named pipe until a writer comes and goes.
+class CHeldOpen {
+public:
+    explicit CHeldOpen(std::string path) : path(std::move(path)) { EXPECT_EQ(mkfifo(this->path.c_str(), 0600), 0); }
+    ~CHeldOpen() { Release(); }
+    const std::string& Path() const { return path; }
+    void Release()
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);   // fails when no reader waits
+        if (fd >= 0)
+            close(fd);
+    }
+
+private:
+    std::string path;
+};
+
+} // namespace
+
+// The open and scan run on a thread: meanwhile the window answers, still
+// shows what was open, and Esc or another open cancels the scan without a
+// word and without changing what is shown.
+TEST_F(FrameArchiveTest, TheWindowAnswersDuringAScanWhichEscOrAnotherOpenCancels)
+{
+    const std::string good = BuildArchive("good.MPQ", {"a.txt"});
+    const std::string other = BuildArchive("other.MPQ", {"b.txt", "c.txt"});
+    ASSERT_EQ(0, frame->LoadArchive(good, frame->Mask()));
+
+    CHeldOpen held(work / "held.MPQ");
+    bool answered = false;
+    wxString shownMeanwhile;
+    frame->CallAfter([&] {
+        answered = frame->Scanning();
+        shownMeanwhile = RootLabel();
+        wxKeyEvent esc(wxEVT_CHAR_HOOK);
+        esc.m_keyCode = WXK_ESCAPE;
+        frame->ProcessWindowEvent(esc);
+        held.Release();
+    });
+    EXPECT_EQ(-1, frame->LoadArchive(held.Path(), frame->Mask()));
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(frame->Scanning());
+    EXPECT_EQ(shownMeanwhile, wxString(good) + wxT("(1)"));
+    EXPECT_EQ(RootLabel(), wxString(good) + wxT("(1)"));
+    EXPECT_EQ(frame->Session().ReloadPath(), good);
+    EXPECT_EQ(Status(0), wxT("Open cancelled."));
+    EXPECT_EQ(Status(1), wxT("1"));
+    EXPECT_TRUE(prompt.messages.empty());
+
+    CHeldOpen heldAgain(work / "held2.MPQ");
+    int otherResult = 1;
+    frame->CallAfter([&] {
+        otherResult = frame->LoadArchive(other, frame->Mask());
+        heldAgain.Release();
+    });
+    EXPECT_EQ(-1, frame->LoadArchive(heldAgain.Path(), frame->Mask()));
+    EXPECT_EQ(otherResult, 0);
+    EXPECT_EQ(RootLabel(), wxString(other) + wxT("(2)"));
+    EXPECT_EQ(Status(0), wxT("Scan over."));
+    EXPECT_TRUE(prompt.messages.empty());
+}
+
+// A filter and the other tree style are made from the entries already
+// scanned: the archive is not read again (here it changed on disk meanwhile),
+// while Reload reads it anew.
+TEST_F(FrameArchiveTest, FilterAndTreeStyleUseTheEntriesScannedAndReloadScansAgain)
+{
+    const std::string path = BuildArchive("f.MPQ", {"A\\x.txt", "A\\y.lua", "z.txt"});
+    ASSERT_EQ(0, frame->LoadArchive(path, frame->Mask()));
+    BuildArchive("f.MPQ", {"only.txt"});
+
+    frame->FilterCombo()->SetValue(wxT("*.txt"));
+    frame->ApplyFilter();
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    EXPECT_TRUE(Find({wxT("A"), wxT("x.txt")}).IsOk());
+    EXPECT_EQ(frame->EntriesBelow(frame->TreeCtrl()->GetRootItem()),
+              (std::vector<std::string>{"z.txt", "A\\x.txt"}));
+
+    Command(CMainFrame::ID_MENU_TREE_CATEGORY);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(2)"));
+    EXPECT_TRUE(Find({wxT("Unknown(2)"), wxT("A\\x.txt")}).IsOk());
+    Command(CMainFrame::ID_MENU_TREE_DIRECTORY);
+
+    Command(CMainFrame::ID_TOOL_RELOAD);
+    EXPECT_EQ(RootLabel(), wxString(path) + wxT("(1)"));
+    EXPECT_TRUE(Find({wxT("only.txt")}).IsOk());
+}
