@@ -29,6 +29,8 @@ void CArchiveScan::Run()
         error = archive->OpenError();
     } else if (!Cancelled()) {
         index->StopWhen(&cancelled);
+        const size_t hint = archive->EntryCountHint();
+        index->Reserve(hint, hint * 48);   // names of a client average about 40 bytes
         CArchScanAdapter adapter(index.get());
         archive->ScanFiles(&adapter, "*");   // -1 for an empty archive: an empty index
         if (!Cancelled())

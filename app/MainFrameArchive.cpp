@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "ArchiveScan.h"
 
@@ -102,13 +103,19 @@ void CMainFrame::WaitForScan(const CArchiveScan& job)
     // while the scan's thread works; the status bar follows its count.
     SetStatusText(wxT("Scanning ") + WxText::ToWx(job.Path()) + wxT(" ... (Esc cancels)"), 0);
     SetStatusText(wxT("0"), 1);
+    // Without a running loop (a test, a command line start) one is made
+    // active for the wait.
     wxGUIEventLoop own;
+    std::optional<wxEventLoopActivator> activate;
+    if (wxEventLoopBase::GetActive() == nullptr)
+        activate.emplace(&own);
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop == nullptr)
-        loop = &own;
     wxStopWatch since;
     while (!job.Done() && !job.Cancelled()) {
         loop->DispatchTimeout(StatusIntervalMs);
+        // Work handed over with CallAfter waits for an idle time otherwise.
+        if (wxTheApp != nullptr)
+            wxTheApp->ProcessPendingEvents();
         if (since.Time() >= StatusIntervalMs) {
             SetStatusText(wxString::Format(wxT("%zu"), job.Count()), 1);
             since.Start();

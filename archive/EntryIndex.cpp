@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 #include "NameMask.h"
 
@@ -22,6 +23,13 @@ void CEntryIndex::OnArchScanItem(const MPQData::TFileData& record, int)
     Add(record);
 }
 
+void CEntryIndex::Reserve(size_t count, size_t nameBytes)
+{
+    entries.reserve(count);
+    order.reserve(count);
+    names.reserve(nameBytes);
+}
+
 void CEntryIndex::Add(const MPQData::TFileData& record)
 {
     Entry_t entry;
@@ -35,6 +43,7 @@ void CEntryIndex::Add(const MPQData::TFileData& record)
     entry.offset = record.offset;
     entry.archive = record.archive;
     names += record.name;
+    names += '\0';   // so the mask matcher reads the name in place
     entries.push_back(entry);
     order.push_back(static_cast<uint32_t>(order.size()));
     count.store(entries.size(), std::memory_order_relaxed);
@@ -56,40 +65,55 @@ void CEntryIndex::Sort(bool fold)
         const unsigned char u = static_cast<unsigned char>(c);
         return u == '\\' ? 1 : fold ? Lower(u) : u;
     };
-    const auto less = [&](uint32_t a, uint32_t b) {
-        const std::string_view x = folderOf(a), y = folderOf(b);
+    const auto same = [&](std::string_view x, std::string_view y) {
+        if (x.size() != y.size())
+            return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (byte(x[i]) != byte(y[i]))
+                return false;
+        return true;
+    };
+    const auto hash = [&](std::string_view x) {
+        uint64_t h = 0xcbf29ce484222325ull;   // FNV-1a over the ordering bytes
+        for (char c : x)
+            h = (h ^ byte(c)) * 0x100000001b3ull;
+        return static_cast<size_t>(h);
+    };
+    // Entries are many, folders few: number the folders, sort those, then
+    // place the entries by their folder's rank, keeping the scan's order
+    // within a folder.
+    std::unordered_map<std::string_view, uint32_t, decltype(hash), decltype(same)> numbers(1024, hash, same);
+    std::vector<std::string_view> folders;
+    std::vector<uint32_t> folderOfEntry(entries.size());
+    for (uint32_t e = 0; e < entries.size(); ++e) {
+        const std::string_view folder = folderOf(e);
+        const auto found = numbers.emplace(folder, static_cast<uint32_t>(folders.size()));
+        if (found.second)
+            folders.push_back(folder);
+        folderOfEntry[e] = found.first->second;
+    }
+    std::vector<uint32_t> byName(folders.size());
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::sort(byName.begin(), byName.end(), [&](uint32_t a, uint32_t b) {
+        const std::string_view x = folders[a], y = folders[b];
         const size_t n = std::min(x.size(), y.size());
         for (size_t i = 0; i < n; ++i) {
             const unsigned char p = byte(x[i]), q = byte(y[i]);
             if (p != q)
                 return p < q;
         }
-        if (x.size() != y.size())
-            return x.size() < y.size();
-        return a < b;   // in a folder, the scan's order
-    };
-    if (std::is_sorted(order.begin(), order.end(), less))
-        return;
-    // The first eight bytes of the folder as a number settle most comparisons.
-    struct Keyed_t {
-        uint64_t key;
-        uint32_t entry;
-    };
-    std::vector<Keyed_t> keyed(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        const std::string_view folder = folderOf(order[i]);
-        uint64_t key = 0;
-        for (size_t k = 0; k < 8; ++k)
-            key = (key << 8) | (k < folder.size() ? byte(folder[k]) : 0);
-        keyed[i] = {key, order[i]};
-    }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed_t& a, const Keyed_t& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return less(a.entry, b.entry);
+        return x.size() < y.size();
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        order[i] = keyed[i].entry;
+    std::vector<uint32_t> rankOf(folders.size());
+    for (uint32_t rank = 0; rank < byName.size(); ++rank)
+        rankOf[byName[rank]] = rank;
+    std::vector<uint32_t> first(folders.size() + 1, 0);
+    for (uint32_t e = 0; e < entries.size(); ++e)
+        ++first[rankOf[folderOfEntry[e]] + 1];
+    for (size_t rank = 1; rank < first.size(); ++rank)
+        first[rank] += first[rank - 1];
+    for (uint32_t e = 0; e < entries.size(); ++e)
+        order[first[rankOf[folderOfEntry[e]]]++] = e;
 }
 
 std::string_view CEntryIndex::Name(size_t k) const
@@ -121,12 +145,8 @@ std::vector<uint32_t> CEntryIndex::Matching(const std::string& mask) const
         std::iota(places.begin(), places.end(), 0u);
         return places;
     }
-    std::string name;
-    for (size_t k = 0; k < order.size(); ++k) {
-        const std::string_view view = Name(k);
-        name.assign(view.data(), view.size());   // the matcher reads up to a NUL
-        if (CNameMask::Matches(name.c_str(), mask.c_str()))
+    for (size_t k = 0; k < order.size(); ++k)
+        if (CNameMask::Matches(names.data() + entries[order[k]].name, mask.c_str()))
             places.push_back(static_cast<uint32_t>(k));
-    }
     return places;
 }

@@ -20,6 +20,8 @@ public:
     // Entries taken so far; safe to read from another thread during a scan.
     size_t Count() const { return count.load(std::memory_order_relaxed); }
 
+    // Room for about count entries whose names take about nameBytes.
+    void Reserve(size_t count, size_t nameBytes);
     void Add(const MPQData::TFileData& record);
     // Orders the entries by folder (without regard to ASCII case when fold:
     // a data folder's merged names), and within a folder as scanned, so
@@ -49,7 +51,7 @@ private:
         uint32_t offset = 0;
         uint32_t archive = 0;
     };
-    std::string names;
+    std::string names;   // each followed by a NUL
     std::vector<Entry_t> entries;
     std::vector<uint32_t> order;   // sorted place -> entry
     bool folded = false;

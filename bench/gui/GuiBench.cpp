@@ -6,6 +6,11 @@
 //                                 the "Data Dump" page, and format it alone
 //   bench_gui grid TABLE.dbc DEFS.xml SAVED.txt
 //                                 show the table on the "DBC" page, then "Grid Save ..."
+//   bench_gui open PATH           open an archive or data folder as a user does:
+//                                 processor time (all threads) and peak memory of
+//                                 the empty start and once the tree is shown, the
+//                                 longest time the window did not answer, and a
+//                                 filter ("*.blp") applied to the scanned names
 //   bench_gui model ARCHIVE ENTRY [ENTRY2]
 //                                 from a double click to the model drawn on the
 //                                 "Model" page: the first model of the run, the
@@ -17,7 +22,10 @@
 #include <wx/init.h>
 #include <wx/toolbook.h>
 #include <wx/treectrl.h>
+#include <wx/combobox.h>
+#include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +53,41 @@ long PeakKb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Ticks every few milliseconds while the event loop runs; the longest gap
+// between ticks is the longest time the window did not answer.
+class CAnswerWatch : public wxTimer {
+public:
+    void Begin()
+    {
+        last = Clock::now();
+        longest = 0;
+        Start(5);
+    }
+    void Notify() override
+    {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    double End()
+    {
+        Notify();
+        Stop();
+        return longest;
+    }
+
+private:
+    Clock::time_point last;
+    double longest = 0;
+};
 
 // Lets the window finish what it queued (layout, deferred grid updates, paints).
 void Settle(wxWindow* window)
@@ -187,6 +230,32 @@ int Grid(const std::string& table, const std::string& defs, const std::string& s
     return 0;
 }
 
+int Open(const std::string& path)
+{
+    CMainFrame* frame = NewFrame();
+    CAlwaysYes prompt;
+    frame->SetPrompt(&prompt);
+    std::printf("open_empty %.4f %ld\n", CpuSeconds(), PeakKb());
+    CAnswerWatch watch;
+    const auto start = Clock::now();
+    watch.Begin();
+    if (frame->LoadArchive(path, wxT("*")) != 0)
+        return 1;
+    const double pause = watch.End();
+    Settle(frame);
+    const double wall = Since(start);
+    std::printf("open_shown %.4f %ld %.4f %.4f %zu\n", CpuSeconds(), PeakKb(), wall, pause,
+                frame->Session().Tree().RecordCount());
+    const auto filterStart = Clock::now();
+    frame->FilterCombo()->SetValue(wxT("*.blp"));
+    frame->ApplyFilter();
+    Settle(frame);
+    std::printf("open_filter %.4f %zu\n", Since(filterStart), frame->Session().Tree().RecordCount());
+    frame->SetPrompt(nullptr);
+    frame->Destroy();
+    return 0;
+}
+
 int Model(const std::string& archive, const std::string& entry, const std::string& second)
 {
     CMainFrame* frame = NewFrame();
@@ -227,11 +296,13 @@ int main(int argc, char** argv)
         result = Dump(std::stoul(argv[2]));
     else if (command == "grid" && argc == 5)
         result = Grid(argv[2], argv[3], argv[4]);
+    else if (command == "open" && argc == 3)
+        result = Open(argv[2]);
     else if (command == "model" && (argc == 4 || argc == 5))
         result = Model(argv[2], argv[3], argv[argc - 1]);
     else
         std::fprintf(stderr, "usage: bench_gui tree ARCHIVE | dump SIZE | grid TABLE DEFS SAVED | "
-                             "model ARCHIVE ENTRY [ENTRY2]\n");
+                             "open PATH | model ARCHIVE ENTRY [ENTRY2]\n");
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;
