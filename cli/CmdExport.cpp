@@ -2,6 +2,7 @@
 #include "CliSupport.h"
 
 #include "EntryBatch.h"
+#include "ModelBatch.h"
 #include "ExportFormat.h"
 #include "ModelDressing.h"
 #include "ModelObject.h"
@@ -10,6 +11,7 @@
 #include "WorldExporter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <iostream>
 #include <string>
@@ -21,7 +23,8 @@ const char* const Usage =
     "usage: vellum export DATA_DIR ARCHIVE ENTRY OUT [--doodad-set N] [--no-doodads]\n"
     "                     [--no-building-doodads] [--maps] [--collision]\n"
     "       vellum export DATA_DIR ARCHIVE --tiles MAPNAME X0 Y0 X1 Y1 OUT [options]\n"
-    "       vellum export --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT] [options]\n"
+    "       vellum export --all DATA_DIR ARCHIVE OUTDIR [MASK] [--format EXT] [--jobs N]\n"
+    "                     [options]\n"
     "\n"
     "Exports ENTRY (its name inside ARCHIVE) in the format OUT's extension names\n"
     "(.glb, .gltf, .obj, .fbx, .dae; .x for models only), with its textures as\n"
@@ -52,6 +55,10 @@ const char* const Usage =
     "With --all, every listed entry matching MASK (default \"*.m2\") is exported\n"
     "into OUTDIR/<entry path>.EXT (EXT from --format, default glb), as\n"
     "'vellum m2x --all' does; names that would leave OUTDIR are refused.\n"
+    "--jobs N exports N entries at once (default: the number of processors);\n"
+    "the files and messages are those of one job, in the same order, and each\n"
+    "entry's files appear only when complete, so an interrupted run leaves no\n"
+    "partial file.\n"
     "Buildings and tiles read their group files, textures and placed models\n"
     "from ARCHIVE (a data folder's merged view when ARCHIVE is a folder; --locale\n"
     "L, --listfile FILE). A part that cannot be read is left out and named; the\n"
@@ -153,59 +160,56 @@ bool ParseNumber(const std::string& text, int low, int high, int& value)
 }
 
 int ExportAll(const std::string& dataDir, const std::string& archivePath, const std::string& dir,
-              const std::string& mask, const std::string& extension, const CWorldExporter::Request_t& base,
-              const Cli::CArgs& parsed)
+              const std::string& mask, const std::string& extension, unsigned jobs,
+              const CWorldExporter::Request_t& base, const Cli::CArgs& parsed)
 {
     CVellumObject archive;
-    CModelObject exporter;
-    if (const int failed = Cli::PrepareModels(exporter, dataDir, archivePath, true, parsed, archive))
+    CModelObject models;
+    if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, true, parsed, archive))
         return failed;
     Cli::CModelDressing dressing;
     if (const int failed = dressing.Parse(parsed, true, ExportCommand))
         return failed;
     dressing.UseClient(dataDir, archivePath, archive, parsed);
-    const std::shared_ptr<CEntrySource> source = archive.EntrySource();
-    unsigned skipped = 0;
     Cli::EntryBatch_t batch;
     batch.pastVerb = "exported";
     batch.verb = "export";
     batch.noun = "entries";
     batch.suffix = "." + extension;
+    batch.jobs = jobs;
     // Models, buildings' root files and tiles; a building's group files come with their root.
     batch.takes = [](const std::string& entry) {
         const Kind kind = KindOf(entry);
         return kind != Kind::Unknown && !(kind == Kind::Building && IsGroupFile(entry));
     };
-    batch.make = [&](const std::string& entry, const std::string& path) {
-        const Kind kind = KindOf(entry);
-        if (kind == Kind::Model) {
-            std::wstring outPath;
-            if (!Cli::WideFromUTF8(path, outPath))
-                return std::string("the name is not UTF-8");
-            if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-                return exporter.LoadError();
-            const std::string undressed = Cli::DressAndSay(dressing, exporter, entry);
-            if (!undressed.empty())
-                return undressed;
-            if (exporter.ToFile(outPath) != 0)
-                return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
-                                                           : exporter.LastExport().error;
+    // Models as m2x --all exports them; each worker reads buildings and tiles
+    // through the archive it reads models through.
+    Cli::CModelBatch modelStep(dataDir, archivePath, parsed, dressing, *batch.notes, models, archive, jobs, true);
+    std::atomic<unsigned> skipped{0};
+    batch.makerFor = [&](size_t worker) -> Cli::EntryBatch_t::Make_t {
+        std::shared_ptr<Cli::CModelBatch::Worker_t> own = modelStep.WorkerFor(worker);
+        std::shared_ptr<CEntrySource> source = own->archive->EntrySource();
+        return [&, own, source](const std::string& entry, const std::string& path) {
+            if (!own->failure.empty())
+                return own->failure;
+            const Kind kind = KindOf(entry);
+            if (kind == Kind::Model)
+                return modelStep.Export(*own->models, entry, path);
+            if (kind == Kind::Unknown)
+                return std::string("not a model, building or tile");
+            CWorldExporter::Request_t request = base;
+            request.what = kind == Kind::Building ? CWorldExporter::Request_t::What::Building
+                                                  : CWorldExporter::Request_t::What::Tile;
+            request.entry = entry;
+            ExportFormat::Kind format;
+            if (!ExportFormat::FromPath(path, format))
+                return std::string("unknown format");
+            const TResult<CWorldExporter::Summary_t> result = CWorldExporter::Export(source, request, format, path);
+            if (!result)
+                return result.Error();
+            skipped += static_cast<unsigned>(result.Value().report.skipped.size());
             return std::string();
-        }
-        if (kind == Kind::Unknown)
-            return std::string("not a model, building or tile");
-        CWorldExporter::Request_t request = base;
-        request.what = kind == Kind::Building ? CWorldExporter::Request_t::What::Building
-                                              : CWorldExporter::Request_t::What::Tile;
-        request.entry = entry;
-        ExportFormat::Kind format;
-        if (!ExportFormat::FromPath(path, format))
-            return std::string("unknown format");
-        const TResult<CWorldExporter::Summary_t> result = CWorldExporter::Export(source, request, format, path);
-        if (!result)
-            return result.Error();
-        skipped += static_cast<unsigned>(result.Value().report.skipped.size());
-        return std::string();
+        };
     };
     batch.details = [&] { return Count(skipped, "part", "parts") + " of buildings and tiles skipped"; };
     return Cli::RunEntryBatch(archive, dir, mask, batch);
@@ -214,7 +218,7 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
 int Run(const std::vector<std::string>& args)
 {
     Cli::CArgs parsed(args, {"--all", "--tiles", "--no-doodads", "--no-building-doodads", "--maps", "--quiet", "--collision"},
-                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format", "--doodad-set"})));
+                      Cli::WithArchiveOptions(Cli::CModelDressing::WithOptions({"--format", "--doodad-set", "--jobs"})));
     if (parsed.Help())
         return Cli::Help(ExportCommand);
     if (!parsed.Ok())
@@ -245,12 +249,16 @@ int Run(const std::vector<std::string>& args)
         ExportFormat::Kind kind;
         if (!ExportFormat::FromPath("entry." + extension, kind))
             return Cli::UsageError(ExportCommand, "unknown format " + extension);
+        unsigned jobs = 1;
+        std::string why;
+        if (!Cli::JobCount(parsed, jobs, why))
+            return Cli::UsageError(ExportCommand, why);
         return ExportAll(positional[0], positional[1], positional[2],
-                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, request,
-                         parsed);
+                         positional.size() > 3 && !positional[3].empty() ? positional[3] : "*.m2", extension, jobs,
+                         request, parsed);
     }
-    if (!formats.empty())
-        return Cli::UsageError(ExportCommand, "--format goes with --all");
+    if (!formats.empty() || !parsed.Values("--jobs").empty())
+        return Cli::UsageError(ExportCommand, "--format and --jobs go with --all");
 
     std::string out, entry;
     if (parsed.Flag("--tiles")) {

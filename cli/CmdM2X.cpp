@@ -2,16 +2,15 @@
 #include "CliSupport.h"
 
 #include "EntryBatch.h"
+#include "ModelBatch.h"
 #include "ModelArgs.h"
 #include "ModelDressing.h"
 #include "ModelObject.h"
 #include "ModelStrings.h"
 #include "VellumObject.h"
 
-#include <atomic>
-#include <memory>
-#include <mutex>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,12 +102,11 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
               Cli::CModelDressing& dressing)
 {
     CVellumObject archive;
-    CModelObject firstExporter;
-    if (const int failed = Cli::PrepareModels(firstExporter, dataDir, archivePath, true, parsed, archive))
+    CModelObject models;
+    if (const int failed = Cli::PrepareModels(models, dataDir, archivePath, true, parsed, archive))
         return failed;
     dressing.UseClient(dataDir, archivePath, archive, parsed);
 
-    std::atomic<unsigned> animations{0}, inAnimFiles{0}, tracksDropped{0}, texturesMissing{0};
     Cli::EntryBatch_t batch;
     batch.pastVerb = "exported";
     batch.verb = "export";
@@ -116,43 +114,17 @@ int ExportAll(const std::string& dataDir, const std::string& archivePath, const 
     batch.suffix = "." + extension;
     batch.takes = Cli::ModelArgs::IsModel;
     batch.jobs = jobs;
-    // The dressing's tables are read once and shared by the workers.
-    std::mutex dressingLock;
-    auto exportOne = [&](CModelObject& exporter, const std::string& entry, const std::string& path) {
-        std::wstring outPath;
-        if (!Cli::WideFromUTF8(path, outPath))
-            return std::string("the name is not UTF-8");
-        if (exporter.LoadModel(Figurant::Widen(archivePath), Figurant::Widen(entry)) != 0)
-            return exporter.LoadError();
-        {
-            std::lock_guard<std::mutex> hold(dressingLock);
-            const std::string undressed = Cli::DressAndSay(dressing, exporter, entry);
-            if (!undressed.empty())
-                return undressed;
-        }
-        if (exporter.ToFile(outPath) != 0)
-            return exporter.LastExport().error.empty() ? std::string("the file cannot be written")
-                                                       : exporter.LastExport().error;
-        animations += exporter.LastExport().animations;
-        inAnimFiles += exporter.LastExport().sequencesInAnimFiles;
-        tracksDropped += exporter.LastExport().tracksDropped;
-        texturesMissing += exporter.LastExport().texturesMissing;
-        return std::string();
-    };
-    batch.makerFor = [&](size_t worker) -> Cli::EntryBatch_t::Make_t {
-        // Each further worker reads through a model library and archives of its own.
-        std::shared_ptr<CModelObject> own(&firstExporter, [](CModelObject*) {});
-        if (worker > 0) {
-            own = std::make_shared<CModelObject>();
-            CVellumObject folder;
-            if (Cli::PrepareModels(*own, dataDir, archivePath, false, parsed, folder) != 0)
-                return [](const std::string&, const std::string&) { return std::string("the models cannot be read"); };
-        }
-        return [&exportOne, own](const std::string& entry, const std::string& path) {
-            return exportOne(*own, entry, path);
+    Cli::CModelBatch step(dataDir, archivePath, parsed, dressing, *batch.notes, models, archive, jobs, false);
+    batch.makerFor = [&step](size_t worker) -> Cli::EntryBatch_t::Make_t {
+        std::shared_ptr<Cli::CModelBatch::Worker_t> own = step.WorkerFor(worker);
+        return [&step, own](const std::string& entry, const std::string& path) {
+            return own->failure.empty() ? step.Export(*own->models, entry, path) : own->failure;
         };
     };
-    batch.details = [&] { return Details(animations, inAnimFiles, tracksDropped, texturesMissing); };
+    batch.details = [&step] {
+        const Cli::CModelBatch::Totals_t totals = step.Totals();
+        return Details(totals.animations, totals.sequencesInAnimFiles, totals.tracksDropped, totals.texturesMissing);
+    };
     return Cli::RunEntryBatch(archive, dir, mask, batch);
 }
 

@@ -246,7 +246,7 @@ int Run(const std::vector<std::string>& args)
                 return state->models->LoadError();
             {
                 std::lock_guard<std::mutex> hold(dressingLock);
-                const std::string undressed = Cli::DressAndSay(dressing, *state->models, entry);
+                const std::string undressed = Cli::DressForBatch(dressing, *state->models, entry, *batch.notes);
                 if (!undressed.empty())
                     return undressed;
             }

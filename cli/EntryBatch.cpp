@@ -52,21 +52,33 @@ private:
 // The progress bar on a terminal, and a line on stderr for each entry left out.
 class CPrintingObserver : public CBatchWriter::Observer {
 public:
-    CPrintingObserver(size_t total, const std::string& dir, const char* verb) : progress(total), dir(dir), verb(verb) {}
+    CPrintingObserver(size_t total, const std::string& dir, const char* verb, CEntryNotes& notes)
+        : progress(total), dir(dir), verb(verb), notes(notes)
+    {
+    }
     bool OnEntry(size_t, size_t, const std::string& name) override
     {
         if (interruption != 0)
             return false;
         progress.Step(name);
+        current = name;
         return true;
     }
-    void OnWritten(size_t, uint64_t bytes) override { progress.AddBytes(bytes); }
+    // An entry's notes come once it is made, which one job does after
+    // OnEntry and several before it.
+    void OnWritten(size_t, uint64_t bytes) override
+    {
+        notes.Print(current, std::cerr);
+        progress.AddBytes(bytes);
+    }
     void OnRefused(const std::string& name) override
     {
+        notes.Print(name, std::cerr);
         std::cerr << "\nvellum: refused " << name << ": the name would leave " << dir << '\n';
     }
     void OnFailed(const std::string& name, const std::string& why) override
     {
+        notes.Print(name, std::cerr);
         std::cerr << "\nvellum: cannot " << verb << ' ' << name << ": " << why << '\n';
     }
     CProgress progress;
@@ -74,6 +86,8 @@ public:
 private:
     const std::string& dir;
     const char* verb;
+    CEntryNotes& notes;
+    std::string current;
 };
 
 } // namespace
@@ -87,7 +101,7 @@ int RunEntryBatch(CVellumObject& archive, const std::string& dir, const std::str
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](const std::string& name) { return !batch.takes(name); }),
                     names.end());
-    CPrintingObserver observer(names.size(), dir, batch.verb);
+    CPrintingObserver observer(names.size(), dir, batch.verb, *batch.notes);
     CBatchWriter::Summary_t summary;
     CBatchWriter::MakerFor_t makerFor = batch.makerFor;
     if (!makerFor)

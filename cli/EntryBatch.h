@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "EntryNotes.h"
 
 class CVellumObject;
 
@@ -30,6 +33,9 @@ struct EntryBatch_t {
     // asked for on the worker's own thread, for makers that hold an archive
     // handle or a drawing context of their own.
     std::function<Make_t(size_t worker)> makerFor;
+    // Where makers leave the lines they say about an entry (on stderr, before
+    // the entry's own failure line, if any).
+    std::shared_ptr<CEntryNotes> notes = std::make_shared<CEntryNotes>();
     // More for the summary line ("3 animations"), or none.
     std::function<std::string()> details;
 };

@@ -4,10 +4,12 @@
 
 #include "ChainedEntrySource.h"
 #include "CreatureDisplays.h"
+#include "EntryNotes.h"
 #include "ModelGeometry.h"
 #include "ModelObject.h"
 #include "VellumObject.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -126,7 +128,8 @@ std::string CModelDressing::CacheTables()
     return tablesError;
 }
 
-std::string CModelDressing::Dress(CModelObject& models, const std::string& modelName, std::vector<std::string>& notes)
+std::string CModelDressing::Dress(CModelObject& models, const std::string& modelName, std::vector<std::string>& notes,
+                                  std::vector<std::string>* batchNotes)
 {
     const std::string unread = CacheTables();
     if (!unread.empty())
@@ -150,8 +153,11 @@ std::string CModelDressing::Dress(CModelObject& models, const std::string& model
             if (!inBatch)
                 return error + (displayGiven ? std::string() : " (--display 0 leaves the tables unread)");
             // One bad table should not stop a batch: its models go undressed, said once.
-            if (!brokenSaid)
-                notes.push_back(error + ": the models keep their stored textures");
+            const std::string note = error + ": the models keep their stored textures";
+            if (!brokenSaid || batchNotes)
+                notes.push_back(note);
+            if (batchNotes)
+                batchNotes->push_back(note);
             brokenSaid = true;
         }
         const CreatureDisplays::Display_t* display = nullptr;
@@ -184,10 +190,15 @@ std::string CModelDressing::Dress(CModelObject& models, const std::string& model
     }
     models.SetTypedTextures(textures);
 
+    const bool namesFirst = !namesLoaded;
     if (!namesLoaded) {
         namesLoaded = true;
-        if (animationNames.Load(entries, settings, namesError) != 0)
-            notes.push_back(namesError + ": the standard animation names serve");
+        namesFailed = animationNames.Load(entries, settings, namesError) != 0;
+    }
+    if (namesFailed && (namesFirst || batchNotes)) {
+        notes.push_back(namesError + ": the standard animation names serve");
+        if (batchNotes)
+            batchNotes->push_back(notes.back());
     }
     std::vector<CAnimationNames::Sequence_t> sequences;
     for (const Geometry::Sequence_t& sequence : geometry.sequences)
@@ -203,6 +214,22 @@ std::string DressAndSay(CModelDressing& dressing, CModelObject& models, const st
     if (undressed.empty())
         for (const std::string& note : notes)
             std::cerr << "vellum: " << note << '\n';
+    return undressed;
+}
+
+std::string DressForBatch(CModelDressing& dressing, CModelObject& models, const std::string& modelName,
+                          CEntryNotes& notes)
+{
+    std::vector<std::string> said, batchSaid;
+    const std::string undressed = dressing.Dress(models, modelName, said, &batchSaid);
+    if (!undressed.empty())
+        return undressed;
+    for (const std::string& line : said) {
+        if (std::find(batchSaid.begin(), batchSaid.end(), line) != batchSaid.end())
+            notes.SayOnce(modelName, "vellum: " + line);
+        else
+            notes.Say(modelName, "vellum: " + line);
+    }
     return undressed;
 }
 

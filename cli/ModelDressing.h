@@ -36,6 +36,7 @@ class CVellumObject;
 namespace Cli {
 
 class CArgs;
+class CEntryNotes;
 
 // Dresses a loaded model as the game shows the creature, for every command
 // that writes a model (m2x, render, export): the skins of a display from the
@@ -64,8 +65,13 @@ public:
     // modelName. "", or why it cannot be (an unknown display, tables that
     // cannot be read; in a batch those leave the model undressed with a
     // note). notes receives what the summary names: skin textures that
-    // cannot be found.
-    std::string Dress(CModelObject& models, const std::string& modelName, std::vector<std::string>& notes);
+    // cannot be found. The notes about the whole batch (a broken table,
+    // animation names that cannot be read) join notes the first time only;
+    // given batchNotes, they join them for every model they hold for and are
+    // listed there too, so that a batch working on several models at once can
+    // say them with the first model in its order.
+    std::string Dress(CModelObject& models, const std::string& modelName, std::vector<std::string>& notes,
+                      std::vector<std::string>* batchNotes = nullptr);
 
 private:
     // Reads the tables not tried yet into tables; "" or why one cannot be read.
@@ -83,6 +89,7 @@ private:
     std::set<std::string> tablesTried;
     std::string tablesError;                  // why a table could not be read
     bool namesLoaded = false;
+    bool namesFailed = false;
     std::string namesError;
     CAnimationNames animationNames;
 };
@@ -90,5 +97,9 @@ private:
 // Dresses the model as Dress does and, when it could, prints the notes on
 // stderr, one "vellum: NOTE" line each; "" or why it cannot be dressed.
 std::string DressAndSay(CModelDressing& dressing, CModelObject& models, const std::string& modelName);
+// As DressAndSay for one model of a batch: the notes wait in notes for the
+// model's turn, those about the whole batch said with the first model only.
+std::string DressForBatch(CModelDressing& dressing, CModelObject& models, const std::string& modelName,
+                          CEntryNotes& notes);
 
 } // namespace Cli

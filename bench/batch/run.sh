@@ -3,7 +3,8 @@
 # Builds (once, cached in BUILD_DIR/bench-data) an archive of 2,000 textures,
 # one of 200 models and one of 1 GB (BIG_MB) of compressed entries, then
 # prints, best of ROUNDS runs taken in turns (wall time, processor time):
-#   - `blp2png --all`, `m2x --all`, `extract --all` with 2 jobs against 1 job;
+#   - `blp2png --all`, `m2x --all`, `export --all` (the same models),
+#     `extract --all` with 2 jobs against 1 job;
 #     target: at most 0.6x the wall time (on a machine of two cores or more);
 #   - `extract --all` with 1 job against a plain program reading every entry
 #     with StormLib; target: at most 1.3x.
@@ -34,6 +35,8 @@ command_of() {
         blp2) echo "$BIN/vellum blp2png --all $DATA/textures2000.MPQ $OUT/run --jobs 2" ;;
         m2x1) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 1" ;;
         m2x2) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 2" ;;
+        export1) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 1" ;;
+        export2) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 2" ;;
     esac
 }
 
@@ -41,7 +44,7 @@ echo "== batch commands, 1 and 2 jobs (best of $ROUNDS, in turns; $(nproc) proce
 runs="$OUT/runs.txt"
 : > "$runs"
 for r in $(seq "$ROUNDS"); do
-    for program in plain extract1 extract2 blp1 blp2 m2x1 m2x2; do
+    for program in plain extract1 extract2 blp1 blp2 m2x1 m2x2 export1 export2; do
         rm -rf "$OUT/run"
         # shellcheck disable=SC2046
         measured=$("$BIN/bench_batch" measure $(command_of "$program")) || { echo "run.sh: $program failed" >&2; exit 1; }
@@ -52,10 +55,10 @@ rm -rf "$OUT/run"
 best() { awk -v p="$1" '$1 == p' "$runs" | sort -k2,2n | head -1 | cut -d' ' -f2; }
 cpu() { awk -v p="$1" '$1 == p' "$runs" | sort -k4,4n | head -1 | cut -d' ' -f4; }
 printf '%-9s %9s %9s\n' program seconds cpu_s
-for program in plain extract1 extract2 blp1 blp2 m2x1 m2x2; do
+for program in plain extract1 extract2 blp1 blp2 m2x1 m2x2 export1 export2; do
     printf '%-9s %9.3f %9.3f\n' "$program" "$(best "$program")" "$(cpu "$program")"
 done
-for pair in "extract2 extract1" "blp2 blp1" "m2x2 m2x1"; do
+for pair in "extract2 extract1" "blp2 blp1" "m2x2 m2x1" "export2 export1"; do
     set -- $pair
     r=$(ratio "$(best "$1")" "$(best "$2")")
     printf '%s/%s %.2f  target <= 0.6: %s\n' "$1" "$2" "$r" "$(verdict "$r" 0.6)"

@@ -199,6 +199,66 @@ TEST(CliDress, RenderDrawsTheChosenSkin)
     EXPECT_TRUE(dressed == draw("42", "again.png"));
 }
 
+// A batch working on several models at once says each model's notes with
+// its turn, so stderr is one job's whatever the job count; a broken table is
+// said once, with the first model. Among the models whose skin is missing
+// sits one that cannot be read (no skin file): its failure line comes in its
+// turn too.
+TEST(CliDress, ABatchSaysTheNotesOfOneJobWhateverTheJobCount)
+{
+    CTempDir dir;
+    std::map<std::string, std::vector<unsigned char>> files;
+    std::vector<CreatureFixtures::ModelRow_t> modelRows;
+    std::vector<CreatureFixtures::DisplayRow_t> displayRows;
+    M2Fixtures::Model_t model = M2Fixtures::Cube("Cube", "Tex\\Side.blp", "");
+    model.textures[1].type = 11;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Cube" + std::to_string(i), folder = "Creature\\" + name + "\\";
+        files[folder + name + ".m2"] = M2Fixtures::ModelBytes(model);
+        files[folder + name + "00.skin"] = M2Fixtures::SkinBytes(M2Fixtures::CubeSkin());
+        modelRows.push_back({i + 1, folder + name + ".mdx"});
+        displayRows.push_back({100 + i, i + 1, {name + "Gone", "", ""}});
+    }
+    files["Creature\\Cube3b\\Cube3b.m2"] = M2Fixtures::ModelBytes(model);   // no skin
+    files["Tex\\Side.blp"] = M2Fixtures::Texture(4, false);
+    WriteFolder(dir, files,
+                {{"DBFilesClient\\CreatureModelData.dbc", CreatureFixtures::ModelData(modelRows)},
+                 {"DBFilesClient\\CreatureDisplayInfo.dbc", CreatureFixtures::DisplayInfo(displayRows)},
+                 {"DBFilesClient\\AnimationData.dbc", "WDBC broken"}});
+
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    ProgramOptions_t options;
+    options.unsetEnv = {"DISPLAY", "WAYLAND_DISPLAY", "LIBGL_ALWAYS_SOFTWARE", "EGL_PLATFORM"};
+    for (const std::string command : {"m2x", "export", "render"}) {
+        SCOPED_TRACE(command);
+        auto run = [&](const char* jobs) {
+            std::vector<std::string> args{command, "--all", dir.Path(), dir.Path(), dir / (command + jobs), "*.m2",
+                                          "--jobs", jobs};
+            if (command == "render")
+                args.insert(args.end(), {"--size", "16x16"});
+            const ProgramResult_t result = RunVellum(args, options);
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            return result.err;
+        };
+        const std::string one = run("1");
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = "Cube" + std::to_string(i);
+            EXPECT_EQ(count(one, "vellum: skin texture Creature\\" + name + "\\" + name + "Gone.blp (display " +
+                                     std::to_string(100 + i) + ") not found: its parts stay plain\n"),
+                      1u)
+                << one;
+        }
+        EXPECT_EQ(count(one, "AnimationData.dbc"), 1u) << one;
+        EXPECT_EQ(count(one, "Creature\\Cube3b\\Cube3b.m2: cannot load skin"), 1u) << one;
+        EXPECT_EQ(run("3"), one);
+    }
+}
+
 bool HaveRealRabbit()
 {
     return HaveRealData() && std::filesystem::is_regular_file(Real + "/m2/Rabbit.m2") &&

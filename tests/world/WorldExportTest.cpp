@@ -3,6 +3,7 @@
 // assimp and checked with the Khronos glTF validator.
 #include "AdtReader.h"
 #include "AssimpImport.h"
+#include "FolderContents.h"
 #include "GltfValidator.h"
 #include "M2Fixtures.h"
 #include "MpqBuilder.h"
@@ -286,6 +287,49 @@ TEST_F(WorldExport, AModelExportsAsM2xDoesAndAllTakesBuildingsByTheirRoot)
     EXPECT_EQ(buildings.exitCode, 0) << buildings.out << buildings.err;
     EXPECT_EQ(buildings.out.find("exported 1 of 1 entries"), 0u) << buildings.out;
     EXPECT_TRUE(fs::exists(all + "/World/wmo/Hut/Hut.wmo.glb"));
+}
+
+// --all with several jobs writes the files (bytes) and says the lines of one
+// job, in the same order, with the same exit code, a tile that cannot be
+// read among good entries included; no temporary file is left.
+TEST_F(WorldExport, AllWritesAndSaysTheSameWhateverTheJobCount)
+{
+    struct Case_t {
+        const char* mask;
+        const char* format;
+        int exitCode;
+        const char* summary;   // how stdout begins
+        const char* err;       // how stderr begins ("": it is empty)
+    };
+    const Case_t cases[] = {
+        {"*", "glb", 1, "exported 4 of 5 entries into OUT, 1 failed; ",
+         "\nvellum: cannot export World\\Maps\\Broken\\Broken_1_1.adt: "},
+        {"*Fixture*", "obj", 0, "exported 2 of 2 entries into OUT; ", ""},
+    };
+    for (const Case_t& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.format);
+        auto run = [&](const char* jobs) {
+            const std::string out = *dir / ("out_jobs_" + std::string(c.format) + "_" + jobs);
+            ProgramResult_t result =
+                RunVellum({"export", "--all", dir->Path(), Archive(), out, c.mask, "--format", c.format, "--jobs", jobs});
+            for (std::string* text : {&result.out, &result.err})
+                for (size_t at; (at = text->find(out)) != std::string::npos;)
+                    text->replace(at, out.size(), "OUT");
+            return std::make_pair(result, FolderContents(out));
+        };
+        const auto [one, oneFiles] = run("1");
+        EXPECT_EQ(one.exitCode, c.exitCode) << one.err;
+        EXPECT_EQ(one.out.rfind(c.summary, 0), 0u) << one.out;
+        EXPECT_EQ(one.err.rfind(c.err, 0), 0u) << one.err;
+        EXPECT_EQ(one.err.empty(), *c.err == '\0') << one.err;
+        const auto [many, manyFiles] = run("3");
+        EXPECT_EQ(many.exitCode, one.exitCode);
+        EXPECT_EQ(many.out, one.out);
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_EQ(manyFiles, oneFiles);
+        for (const auto& [path, bytes] : oneFiles)
+            EXPECT_EQ(path.find(".vellum-batch"), std::string::npos) << path;
+    }
 }
 
 // ---- The real samples ------------------------------------------------------
