@@ -42,6 +42,7 @@ protected:
             wxMilliSleep(10);
             while (wxTheApp->Pending())
                 wxTheApp->Dispatch();
+            wxTheApp->ProcessPendingEvents();   // what the frame put off until after a layout
             wxTheApp->ProcessIdle();
         }
     }
