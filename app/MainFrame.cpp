@@ -219,15 +219,39 @@ void CMainFrame::KeepPagesWide()
 void CMainFrame::OnSize(wxSizeEvent& event)
 {
     event.Skip();   // the toolkit lays the frame out
+    // While a window manager takes the window over, the frame passes through
+    // a size of a few pixels and comes back at its smallest: it gets back the
+    // size it had (the first start's or the remembered one). Nothing is laid
+    // out for real meanwhile.
+    if (BelowSmallest(event.GetSize())) {
+        takenOver = true;
+        return;
+    }
+    if (takenOver) {
+        takenOver = false;
+        if (GetSize() != settledSize && !IsMaximized() && !IsFullScreen()) {
+            CallAfter([this] { SetSize(settledSize); });
+            return;
+        }
+    }
+    settledSize = GetSize();
     // Checked once the layout that follows has run.
     if (!wholeCheckPending) {
         wholeCheckPending = true;
         CallAfter([this] {
             wholeCheckPending = false;
+            if (BelowSmallest(GetSize()))
+                return;
             KeepPagesWide();
             KeepInfoPageWhole();
         });
     }
+}
+
+bool CMainFrame::BelowSmallest(const wxSize& size) const
+{
+    const wxSize smallest = GetMinSize();
+    return size.x < smallest.x || size.y < smallest.y;
 }
 
 void CMainFrame::KeepInfoPageWhole()

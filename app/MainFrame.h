@@ -216,6 +216,7 @@ private:
     // allowing, and a narrower frame takes it back before the pages'.
     int TreeColumnWidth() const;
     void KeepPagesWide();
+    bool BelowSmallest(const wxSize& size) const;
     void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
                        int (CViewerRouter::*show)(const std::string&, const std::string&, bool), const char* failure);
     void LoadFieldDefinitions();
@@ -244,6 +245,8 @@ private:
     TreeItem currentItem = 0;
     bool wholeCheckPending = false;
     int pagesWidth = 0;   // the right pane's width in the smallest frame
+    wxSize settledSize;   // the last size not below the smallest
+    bool takenOver = false;   // below the smallest since then
     TreeItem menuItem = 0;   // the item the tree's context menu was opened on
 
     CProgramFolders folders;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <wx/splitter.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -138,6 +139,26 @@ TEST_F(FrameArchiveTest, AtTheFirstStartTheTreeColumnShowsNamesOfThirtyLetters)
     }
     EXPECT_LE(frame->GetSize().x, wxDisplay(0u).GetClientArea().GetWidth());
     ExpectEveryInfoControlShown(Info(), "at the first start");
+}
+
+// A window manager taking the window over passes it through a size of a few
+// pixels and gives it back at its smallest size; the frame takes back the
+// size it had, tree column and all.
+TEST_F(FrameArchiveTest, AWindowManagersTakeOverLeavesTheSizeTheFrameHad)
+{
+    frame->Show();
+    Settle();
+    const wxSize start = frame->GetSize();
+    const int sash = frame->Splitter()->GetSashPosition();
+    ASSERT_GT(start.x, frame->GetMinSize().x) << "the tree column's room on top of the pages'";
+    wxSizeEvent passing(wxSize(4, 26), frame->GetId());
+    passing.SetEventObject(frame);
+    frame->ProcessWindowEvent(passing);
+    frame->SetSize(frame->GetMinSize());
+    Settle();
+    EXPECT_EQ(start, frame->GetSize());
+    EXPECT_EQ(sash, frame->Splitter()->GetSashPosition());
+    ExpectEveryInfoControlShown(Info(), "after the take-over");
 }
 
 TEST_F(FrameArchiveTest, OpenScansTheArchiveIntoTheTreeAndStatusBar)
