@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statline.h>
@@ -28,6 +29,9 @@
 namespace {
 const int StartWidth = 653;
 const int StartHeight = 477;
+// Where the sash is while the smallest frame is measured; the tree column
+// gives up room down to here when the frame narrows.
+const int MeasuredSash = 195;
 } // namespace
 
 const char* const CMainFrame::DbdFolderKey = "/Tables/DbdFolder";
@@ -121,7 +125,7 @@ CMainFrame::CMainFrame(wxWindow* parent, wxWindowID id, const wxString& title, c
     rightSizer->Add(book, 1, wxEXPAND);
     rightPanel->SetSizer(rightSizer);
     SetSizer(frameSizer);
-    splitter->SplitVertically(leftPanel, rightPanel, 195);
+    splitter->SplitVertically(leftPanel, rightPanel, MeasuredSash);
     splitter->SetMinimumPaneSize(100);
     Layout();
     Centre(wxBOTH);
@@ -173,22 +177,83 @@ void CMainFrame::FitToPages()
         smallest.x = std::max(smallest.x, allTools);
 
     SetMinSize(smallest);
-    SetSize(std::max(smallest.x, StartWidth), std::max(smallest.y, StartHeight));
+    pagesWidth = smallest.x - (GetSize().x - rightPanel->GetSize().x);
+
+    // The tree column's room comes on top of the pages', as far as the
+    // screen allows, so the pages start no narrower than without it.
+    const int width = std::max(smallest.x, StartWidth);
+    const int display = wxDisplay::GetFromWindow(this);
+    const int screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea().GetWidth();
+    const int wider = std::max(width, std::min(width + TreeColumnWidth() - splitter->GetSashPosition(), screen));
+    SetSize(wider, std::max(smallest.y, StartHeight));
     Layout();
+    splitter->SetSashPosition(splitter->GetSashPosition() + wider - width);
     Centre(wxBOTH);
+}
+
+int CMainFrame::TreeColumnWidth() const
+{
+    // A name of 30 letters of the mean width of the font's letters, on the
+    // first level below the root: after the root's indent and the first
+    // level's, and the buttons' room; with a vertical scroll bar beside it,
+    // as a full tree has, and without a sideways one (the tree wants a
+    // little room after its widest name).
+    const wxString letters = wxT("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int count = static_cast<int>(letters.length());
+    const int name = (treeCtrl->GetTextExtent(letters).x * 30 + count - 1) / count;
+    const int before = 2 * static_cast<int>(treeCtrl->GetIndent()) + static_cast<int>(treeCtrl->GetSpacing());
+    const int after = treeCtrl->FromDIP(12);
+    const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, treeCtrl);
+    const int borders = splitter->GetSashPosition() - treeCtrl->GetClientSize().x;
+    return before + name + after + bar + borders;
+}
+
+void CMainFrame::KeepPagesWide()
+{
+    // A narrower frame takes the width the pages need from the tree column
+    // first, down to the column the smallest frame was measured with.
+    const int lack = pagesWidth - rightPanel->GetSize().x;
+    const int spare = splitter->GetSashPosition() - MeasuredSash;
+    if (lack > 0 && spare > 0)
+        splitter->SetSashPosition(splitter->GetSashPosition() - std::min(lack, spare));
 }
 
 void CMainFrame::OnSize(wxSizeEvent& event)
 {
     event.Skip();   // the toolkit lays the frame out
+    // While a window manager takes the window over, the frame passes through
+    // a size of a few pixels and comes back at its smallest: it gets back the
+    // size it had (the first start's or the remembered one). Nothing is laid
+    // out for real meanwhile.
+    if (BelowSmallest(event.GetSize())) {
+        takenOver = true;
+        return;
+    }
+    if (takenOver) {
+        takenOver = false;
+        if (GetSize() != settledSize && !IsMaximized() && !IsFullScreen()) {
+            CallAfter([this] { SetSize(settledSize); });
+            return;
+        }
+    }
+    settledSize = GetSize();
     // Checked once the layout that follows has run.
     if (!wholeCheckPending) {
         wholeCheckPending = true;
         CallAfter([this] {
             wholeCheckPending = false;
+            if (BelowSmallest(GetSize()))
+                return;
+            KeepPagesWide();
             KeepInfoPageWhole();
         });
     }
+}
+
+bool CMainFrame::BelowSmallest(const wxSize& size) const
+{
+    const wxSize smallest = GetMinSize();
+    return size.x < smallest.x || size.y < smallest.y;
 }
 
 void CMainFrame::KeepInfoPageWhole()

@@ -218,13 +218,20 @@ private:
     int ShowTree(const wxString& mask);
     void InitDumpWriter();
     // Starts at 653 x 477 or at the smallest size that shows every control of
-    // the "Information" page and every page's tool, whichever is larger, and
-    // keeps the frame from shrinking below that smallest size.
+    // the "Information" page and every page's tool, whichever is larger, that
+    // much wider again as the tree column needs (screen allowing), and keeps
+    // the frame from shrinking below that smallest size.
     void FitToPages();
     // A window manager's frame, known only once the window is shown, takes
     // its room from inside the frame: the frame grows by the height the
     // "Information" page then lacks.
     void KeepInfoPageWhole();
+    // The tree column's width that shows an entry name of 30 letters on the
+    // first level below the root; the frame starts that much wider, screen
+    // allowing, and a narrower frame takes it back before the pages'.
+    int TreeColumnWidth() const;
+    void KeepPagesWide();
+    bool BelowSmallest(const wxSize& size) const;
     void OpenLooseFile(const char* message, const char* defaultFile, const char* wildcard,
                        int (CViewerRouter::*show)(const std::string&, const std::string&, bool), const char* failure);
     void LoadFieldDefinitions();
@@ -252,6 +259,9 @@ private:
     wxImageList* imageList = nullptr;
     TreeItem currentItem = 0;
     bool wholeCheckPending = false;
+    int pagesWidth = 0;   // the right pane's width in the smallest frame
+    wxSize settledSize;   // the last size not below the smallest
+    bool takenOver = false;   // below the smallest since then
     TreeItem menuItem = 0;   // the item the tree's context menu was opened on
 
     CProgramFolders folders;

@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 #include <wx/combobox.h>
+#include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <wx/splitter.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -45,6 +47,7 @@ protected:
             wxMilliSleep(10);
             while (wxTheApp->Pending())
                 wxTheApp->Dispatch();
+            wxTheApp->ProcessPendingEvents();   // what the frame put off until after a layout
             wxTheApp->ProcessIdle();
         }
     }
@@ -111,6 +114,54 @@ TEST_F(FrameArchiveTest, StartsLargeEnoughForTheInformationPageAndEveryPagesTool
     EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
     ExpectEveryInfoControlShown(Info(), "at the smallest size");
     EXPECT_GE(tools->GetSize().x, tools->GetBestSize().x);
+}
+
+// At a first start (nothing remembered) names of 30 letters on the first
+// level below the root show whole, beside the scroll bar of a full tree; the
+// room comes on top of the pages' width. (The root's label, the archive's
+// path, may be longer and scroll sideways.)
+TEST_F(FrameArchiveTest, AtTheFirstStartTheTreeColumnShowsNamesOfThirtyLetters)
+{
+    const std::vector<std::string> names = {"DurotarOrcBarracksRoofTile.blp", "CharacterFacialHairStyles1.dbc",
+                                            "WMOAreaTableWorldMapOverlay.m2"};
+    std::vector<std::string> entries = names;
+    for (int i = 0; i < 60; ++i)
+        entries.push_back("Filler" + std::to_string(i) + ".blp");
+    ASSERT_EQ(0, frame->LoadArchive(BuildArchive("names.MPQ", entries), wxT("*")));
+    frame->Show();
+    Settle();
+    wxTreeCtrl* tree = frame->TreeCtrl();
+    EXPECT_TRUE(tree->HasScrollbar(wxVERTICAL));
+    for (const std::string& name : names) {
+        const wxTreeItemId item = Find({wxString(name)});
+        ASSERT_TRUE(item.IsOk()) << name;
+        wxRect text;
+        ASSERT_TRUE(tree->GetBoundingRect(item, text, true)) << name;
+        EXPECT_EQ(30u, name.size());
+        EXPECT_LE(text.x + tree->GetTextExtent(name).x, tree->GetClientSize().x) << name;
+    }
+    EXPECT_LE(frame->GetSize().x, wxDisplay(0u).GetClientArea().GetWidth());
+    ExpectEveryInfoControlShown(Info(), "at the first start");
+}
+
+// A window manager taking the window over passes it through a size of a few
+// pixels and gives it back at its smallest size; the frame takes back the
+// size it had, tree column and all.
+TEST_F(FrameArchiveTest, AWindowManagersTakeOverLeavesTheSizeTheFrameHad)
+{
+    frame->Show();
+    Settle();
+    const wxSize start = frame->GetSize();
+    const int sash = frame->Splitter()->GetSashPosition();
+    ASSERT_GT(start.x, frame->GetMinSize().x) << "the tree column's room on top of the pages'";
+    wxSizeEvent passing(wxSize(4, 26), frame->GetId());
+    passing.SetEventObject(frame);
+    frame->ProcessWindowEvent(passing);
+    frame->SetSize(frame->GetMinSize());
+    Settle();
+    EXPECT_EQ(start, frame->GetSize());
+    EXPECT_EQ(sash, frame->Splitter()->GetSashPosition());
+    ExpectEveryInfoControlShown(Info(), "after the take-over");
 }
 
 TEST_F(FrameArchiveTest, OpenScansTheArchiveIntoTheTreeAndStatusBar)

@@ -237,7 +237,12 @@ protected:
             wxMilliSleep(10);
             wxYield();
         }
-        wxYield();
+        // The frame's own checks after a resize lay it out once more, and the
+        // view's drawable follows its window's size a moment later.
+        for (int i = 0; i < 20; ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
         return page;
     }
 
@@ -332,9 +337,18 @@ TEST_F(DemoModelViewTest, TheSwitchesAndTheSubMeshListChangeWhatIsDrawn)
     EXPECT_EQ(plain[1], plain[2]);
     Toggle(page, page->TexturesBox(), true);
 
-    // Wireframe: the middle of a face is background.
+    // Wireframe: the middles of the front face's two triangles are
+    // background. The face's diagonal edge runs through the view's middle, so
+    // whether that very pixel is lit depends on the view's width; left and
+    // right of it (a tenth of the view's height, well inside the face) lie
+    // off both diagonals.
     Toggle(page, page->WireframeBox(), true);
-    EXPECT_EQ(background, At(page->Canvas()->Snapshot(), middle.x, middle.y));
+    const wxImage wires = page->Canvas()->Snapshot();
+    const int aside = before.GetHeight() / 10;
+    ASSERT_NE(background, At(before, middle.x - aside, middle.y));
+    ASSERT_NE(background, At(before, middle.x + aside, middle.y));
+    EXPECT_EQ(background, At(wires, middle.x - aside, middle.y));
+    EXPECT_EQ(background, At(wires, middle.x + aside, middle.y));
     Toggle(page, page->WireframeBox(), false);
 
     // The grid lies below the cube: off, only background is left there.
