@@ -407,6 +407,8 @@ int CViewerRouter::ShowModelFile(const std::string& archivePath, const std::stri
     object.Attach(model);
     if (session.Archive().IsFolder())
         object.openView = session.Archive().EntrySource();
+    else
+        object.clientViews = &clientViews;
     object.layouts = &layouts;
     return object.ShowModel(archivePath, entryName, ModelDataDirectory(), false, true);
 }

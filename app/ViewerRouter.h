@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientViews.h"
 #include "NotebookPanelManager.h"
 #include "TFileData.h"
 
@@ -67,6 +68,8 @@ public:
     CArchiveSession& Session() { return session; }
     const CMPQDBCFieldManager& Fields() const { return fields; }
     const LayoutSource_t& Layouts() const { return layouts; }
+    // The client folder around a single open archive, read for its models.
+    CClientViews& ClientViews() { return clientViews; }
     CUserPrompt* Prompt() const { return prompt; }
     int ShowDBCFile(const std::string& titleName, const std::string& localPath, bool deleteOnClose);
     int ShowWDBFile(const std::string& path);
@@ -89,6 +92,8 @@ private:
     CProgramFolders& folders;
     const CMPQDBCFieldManager& fields;
     const LayoutSource_t& layouts;
+    // The client folder around a single open archive, for its models' tables.
+    CClientViews clientViews;
     CUserPrompt* prompt = nullptr;
     CNotebookPanelManager pages;
     std::string lastError;

@@ -12,6 +12,7 @@ int CMPQM2Object::ShowModel(const std::string& archivePath, const std::string& f
     if (panel == nullptr)
         return -1;
     panel->SetEntrySource(openView);
+    panel->SetClientViews(clientViews);
     panel->SetLayouts(layouts);
     return panel->OpenModel(archivePath, fileName, dataDirectory, flagA, flagB);
 }

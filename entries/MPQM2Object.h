@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+class CClientViews;
 class CEntrySource;
 class CModelSink;
 struct LayoutSource_t;
@@ -20,6 +21,8 @@ public:
 
     // An open data folder's merged view (see CModelSink).
     std::shared_ptr<CEntrySource> openView;
+    // The client folder's merged view (see CModelSink); outlives the page.
+    CClientViews* clientViews = nullptr;
     // The window's table layouts (see CModelSink); outlive the page.
     const LayoutSource_t* layouts = nullptr;
     CModelSink* panel = nullptr;

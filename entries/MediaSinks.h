@@ -22,6 +22,7 @@ public:
     virtual int LoadSoundBytes(const std::string& name, std::vector<unsigned char> bytes) { return -1; }
 };
 
+class CClientViews;
 class CEntrySource;
 struct LayoutSource_t;
 
@@ -35,6 +36,9 @@ public:
     // be read from it; null for a single archive (the model library then
     // searches dataDir itself).
     virtual void SetEntrySource(std::shared_ptr<CEntrySource> source) {}
+    // Where the client folder's merged view is kept for a single archive's
+    // models (the window prepares it as the archive opens).
+    virtual void SetClientViews(CClientViews* views) {}
     // The window's table layouts (a user's .dbd folder, the client build)
     // for the client tables the model's displays come from; null: the
     // layouts carried only. The sink keeps the pointer.

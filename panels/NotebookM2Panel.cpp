@@ -22,6 +22,7 @@
 
 #include "AnimationNames.h"
 #include "ChainedEntrySource.h"
+#include "ClientViews.h"
 #include "LayoutSource.h"
 #include "ModelCanvas.h"
 #include "ModelStrings.h"
@@ -46,6 +47,7 @@ wxBEGIN_EVENT_TABLE(CNotebookM2Panel, CNotebookPanel)
     EVT_COMMAND_SCROLL(CNotebookM2Panel::ID_TIME, CNotebookM2Panel::OnTime)
     EVT_BUTTON(CNotebookM2Panel::ID_REST_POSE, CNotebookM2Panel::OnRestPose)
     EVT_TIMER(CNotebookM2Panel::ID_ANIMATION_TIMER, CNotebookM2Panel::OnTimer)
+    EVT_TIMER(CNotebookM2Panel::ID_CLIENT_TIMER, CNotebookM2Panel::OnClientTimer)
     EVT_BUTTON(CNotebookM2Panel::ID_EXPORT_AS, CNotebookM2Panel::OnExportAs)
     EVT_CHECKBOX(CNotebookM2Panel::ID_WIREFRAME, CNotebookM2Panel::OnViewToggle)
     EVT_CHECKBOX(CNotebookM2Panel::ID_TEXTURES, CNotebookM2Panel::OnViewToggle)
@@ -61,14 +63,23 @@ wxColour CNotebookM2Panel::DefaultBackground()
     return wxColour(58, 62, 70);
 }
 
+namespace {
+// How long a model waits for the client's tables before it shows as stored,
+// and how often it looks for them after.
+const std::chrono::milliseconds ClientWait(250);
+const int ClientPollMs = 50;
+} // namespace
+
 CNotebookM2Panel::CNotebookM2Panel(wxWindow* parent)
-    : CNotebookPanel(parent, PT_M2, KindTitle("model"), 0), animationTimer(this, ID_ANIMATION_TIMER)
+    : CNotebookPanel(parent, PT_M2, KindTitle("model"), 0), animationTimer(this, ID_ANIMATION_TIMER),
+      clientTimer(this, ID_CLIENT_TIMER)
 {
 }
 
 CNotebookM2Panel::~CNotebookM2Panel()
 {
     animationTimer.Stop();
+    clientTimer.Stop();
 }
 
 int CNotebookM2Panel::CreateControls()
@@ -230,8 +241,19 @@ int CNotebookM2Panel::OpenModel(const std::string& archivePath, const std::strin
                                 const std::string& dataDir, bool, bool)
 {
     const int found = openView ? model.UseSource(openView) : model.Init(Widen(dataDir), true);
+    clientTimer.Stop();
     if (found == 0 && model.LoadModel(Widen(archivePath), Widen(modelName)) == 0) {
-        FindDisplays(archivePath, modelName, dataDir);
+        // A single archive's displays come from the client folder around
+        // it; reading a whole client takes a while, so unless its view is
+        // there soon the model shows as stored and is dressed when it is.
+        if (!openView && clientViews != nullptr && !clientViews->Ready(dataDir, ClientWait)) {
+            ShowAsStored(modelName);
+            waitingArchive = archivePath;
+            waitingFolder = dataDir;
+            clientTimer.Start(ClientPollMs);
+        } else {
+            FindDisplays(archivePath, modelName, dataDir);
+        }
         ShowModelInfo();
         ShowModelView(true);
         ListAnimations();
@@ -294,7 +316,10 @@ void CNotebookM2Panel::FindDisplays(const std::string& archivePath, const std::s
         // A single archive rarely holds the tables: the client keeps them in
         // its locale archives, which the data folder's merged view reads.
         std::error_code code;
-        if (dataDir != clientFolder) {
+        if (clientViews != nullptr) {
+            clientFolder = dataDir;
+            clientView = clientViews->Get(dataDir);
+        } else if (dataDir != clientFolder) {
             clientFolder = dataDir;
             clientView.reset();
             CVellumObject client;
@@ -462,6 +487,29 @@ void CNotebookM2Panel::Advance(double realSeconds)
         }
     }
     ShowPose();
+}
+
+void CNotebookM2Panel::ShowAsStored(const std::string& modelName)
+{
+    loadedName = modelName;
+    skinSets.clear();
+    displayChoice->Clear();
+    displayChoice->Append(wxT("As stored"));
+    displayChoice->SetSelection(0);
+    displayChoice->Enable(false);
+    statusLabel->SetLabelText(wxT("Reading the client's tables..."));
+    Dress(0);
+}
+
+void CNotebookM2Panel::OnClientTimer(wxTimerEvent&)
+{
+    if (clientViews == nullptr || !clientViews->Ready(waitingFolder, std::chrono::milliseconds(0)))
+        return;
+    clientTimer.Stop();
+    FindDisplays(waitingArchive, loadedName, waitingFolder);
+    ShowModelInfo();
+    ShowModelView(true);
+    ListAnimations();
 }
 
 void CNotebookM2Panel::OnTimer(wxTimerEvent&)

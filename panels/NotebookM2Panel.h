@@ -54,6 +54,7 @@ public:
         ID_TIME = 1123,
         ID_REST_POSE = 1124,
         ID_ANIMATION_TIMER = 1125,
+        ID_CLIENT_TIMER = 1126,
     };
     // The time slider's steps over a sequence's length.
     static const int TimeSteps = 1000;
@@ -79,6 +80,7 @@ public:
     int OpenModel(const std::string& archivePath, const std::string& modelName, const std::string& dataDir,
                   bool flagA, bool flagB) override;
     void SetEntrySource(std::shared_ptr<CEntrySource> source) override { openView = std::move(source); }
+    void SetClientViews(CClientViews* views) override { clientViews = views; }
     void SetLayouts(const LayoutSource_t* source) override { layouts = source; }
 
     // For tests.
@@ -134,6 +136,8 @@ private:
     void OnTime(wxScrollEvent& event);
     void OnRestPose(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // Dresses the model shown as stored once the client's tables are there.
+    void OnClientTimer(wxTimerEvent& event);
     // Lists the loaded model's sequences and goes to the rest pose.
     void ListAnimations();
     // Hands the view the pose of the moment shown and moves the slider there.
@@ -144,6 +148,8 @@ private:
     void FindDisplays(const std::string& archivePath, const std::string& modelName, const std::string& dataDir);
     // Dresses the model as the display set at index (none past the sets).
     void Dress(size_t index);
+    // The display list and status while the client's tables are read.
+    void ShowAsStored(const std::string& modelName);
 
     CModelObject model;
     std::shared_ptr<CEntrySource> openView;   // an open data folder's merged view
@@ -154,6 +160,7 @@ private:
     // The data folder's merged view a single archive's tables come from, kept between models.
     std::string clientFolder;
     std::shared_ptr<CEntrySource> clientView;
+    CClientViews* clientViews = nullptr;   // the window's, prepared as the archive opened
     CBonePose pose;              // the model shown, for its animations
     int sequence = -1;
     double seconds = 0;          // in the sequence
@@ -161,6 +168,9 @@ private:
     bool playing = false;
     double speed = 1.0;
     wxTimer animationTimer;
+    wxTimer clientTimer;
+    // The model that waits for the client folder's merged view.
+    std::string waitingArchive, waitingFolder;
     wxLongLong lastTick = 0;
 
     wxNotebook* infoBook = nullptr;

@@ -2,6 +2,7 @@
 // entry per set of skins (its display ids listed), the first chosen, and the
 // view and the exports wear the chosen one. Its animations play by name.
 #include "CreatureFixtures.h"
+#include "ClientViews.h"
 #include "FrameFixture.h"
 #include "M2Fixtures.h"
 #include "ModelCanvas.h"
@@ -12,10 +13,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/choice.h>
 #include <wx/slider.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace {
@@ -106,6 +109,44 @@ TEST_F(ModelDisplaysTest, ListsEachSetOfSkinsOnceAndDressesTheViewAndTheExportsA
     const std::string plain = ExportGlb("plain");
     ASSERT_EQ(plain.rfind("glTF", 0), 0u);
     EXPECT_EQ(plain.find("FoxRed"), std::string::npos);
+}
+
+// The client folder around a single archive is read on a thread: while it
+// takes long, the model shows as stored at once and is dressed when it is read.
+TEST_F(ModelDisplaysTest, AModelShowsAsStoredWhileTheClientIsReadAndIsDressedAfter)
+{
+    // Let go whatever happens, or the window's end would wait for the read.
+    struct Gate_t {
+        std::promise<void> open;
+        bool opened = false;
+        void Open()
+        {
+            if (!opened)
+                open.set_value(), opened = true;
+        }
+        ~Gate_t() { Open(); }
+    } read;
+    std::shared_future<void> gate = read.open.get_future().share();
+    frame->Viewers().ClientViews().SetOpener([gate](const std::string& folder) {
+        gate.wait();
+        return CClientViews::OpenMerged(folder);
+    });
+    Activate(Find({wxT("Creature"), wxT("Fox"), wxT("Fox.m2")}));
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->StatusText(), wxT("Reading the client's tables..."));
+    EXPECT_EQ(Page()->DisplayChoice()->GetCount(), 1u);
+    EXPECT_TRUE(Page()->ChosenSkins().empty());
+    EXPECT_TRUE(Page()->ToXEnabled());
+
+    read.Open();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (int i = 0; i < 250 && Page()->DisplayChoice()->GetCount() == 1u; ++i)
+        loop.DispatchTimeout(20);
+    ASSERT_EQ(Page()->DisplayChoice()->GetCount(), 3u);
+    EXPECT_EQ(Page()->DisplayChoice()->GetString(0), wxT("20, 22: FoxGrey"));
+    EXPECT_EQ(Page()->ChosenSkins(), (std::vector<std::string>{"Creature\\Fox\\FoxGrey.blp", "", ""}));
+    EXPECT_NE(Page()->StatusText(), wxT("Reading the client's tables..."));
 }
 
 TEST_F(ModelDisplaysTest, TheSequencesPlayByNameAndTheRestPoseIsOneClickAway)
