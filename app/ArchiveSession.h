@@ -6,11 +6,10 @@
 #include "MPQTreeObject.h"
 #include "VellumObject.h"
 
-class CArchiveReceiver;
-
 // What the window has open: the archive or the merged view of a data folder,
-// the options it was opened with, and the tree of its entries. No toolkit:
-// the frame shows the tree and the scan's progress through the receiver.
+// the options it was opened with, the index of its entries and the tree made
+// from it. No toolkit: the frame opens and scans on a thread (CArchiveScan)
+// and hands the result over here.
 class CArchiveSession {
 public:
     CVellumObject& Archive() { return *archive; }
@@ -20,13 +19,6 @@ public:
     CVellumObject::OpenOptions_t& Options() { return options; }
     const CVellumObject::OpenOptions_t& Options() const { return options; }
 
-    // Opens an archive, or a folder as the merged view of its archives, with
-    // the options; the previous one is replaced only when the new one opened.
-    // -1 with Archive().OpenError() saying why, the previous one still open.
-    int Open(const std::string& path);
-    // Fills the tree with the entries that match the mask; the receiver hears
-    // of every one (and hands it to Tree()).
-    int Scan(CArchiveReceiver* receiver, const std::string& mask);
     // Takes what a scan opened and found in place of what was open.
     void Adopt(std::unique_ptr<CVellumObject> opened, std::shared_ptr<CEntryIndex> entries);
     // Shows the entries of the last scan that match the mask in the tree,
