@@ -14,6 +14,19 @@ unsigned char Lower(unsigned char c)
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
+// The numbers of a record, between the scan's record and the index's entry.
+template <class From, class To>
+void CopyNumbers(const From& from, To& to)
+{
+    to.locale = from.locale;
+    to.size = from.size;
+    to.flags = from.flags;
+    to.blockIndex = from.blockIndex;
+    to.compressedSize = from.compressedSize;
+    to.offset = from.offset;
+    to.archive = from.archive;
+}
+
 } // namespace
 
 void CEntryIndex::OnArchScanItem(const MPQData::TFileData& record, int)
@@ -35,13 +48,7 @@ void CEntryIndex::Add(const MPQData::TFileData& record)
     Entry_t entry;
     entry.name = static_cast<uint32_t>(names.size());
     entry.length = static_cast<uint32_t>(record.name.size());
-    entry.locale = record.locale;
-    entry.size = record.size;
-    entry.flags = record.flags;
-    entry.blockIndex = record.blockIndex;
-    entry.compressedSize = record.compressedSize;
-    entry.offset = record.offset;
-    entry.archive = record.archive;
+    CopyNumbers(record, entry);
     names += record.name;
     names += '\0';   // so the mask matcher reads the name in place
     entries.push_back(entry);
@@ -127,13 +134,7 @@ MPQData::TFileData CEntryIndex::Record(size_t k) const
     const Entry_t& entry = entries[order[k]];
     MPQData::TFileData record;
     record.name.assign(names.data() + entry.name, entry.length);
-    record.offset = entry.offset;
-    record.locale = entry.locale;
-    record.size = entry.size;
-    record.flags = entry.flags;
-    record.blockIndex = entry.blockIndex;
-    record.compressedSize = entry.compressedSize;
-    record.archive = entry.archive;
+    CopyNumbers(entry, record);
     return record;
 }
 
