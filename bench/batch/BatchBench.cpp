@@ -79,15 +79,17 @@ int Models(const std::string& path, int count)
 {
     if (Cached(path))
         return 0;
+    // Of a creature's size (a few thousand vertices in a few sub-meshes),
+    // so the work is the models' and not the file system's.
+    const uint32_t vertices = 2000, triangles = 3000, subMeshes = 4;
     CMpqBuilder builder;
     for (int i = 0; i < count; ++i) {
         const std::string stem = "Creature\\Model" + std::to_string(i) + "\\Model" + std::to_string(i);
-        const std::string side = stem + "Side.blp", top = stem + "Top.blp";
-        builder.Add(stem + ".m2", M2Fixtures::ModelBytes(M2Fixtures::Cube("Model" + std::to_string(i), side, top)));
-        builder.Add(stem + "00.skin", M2Fixtures::SkinBytes(M2Fixtures::CubeSkin()));
-        builder.Add(side, BlpFixtures::Encode(Picture(128, i), 128, 128, BlpFixtures::Encoding::Blp2Dxt1));
-        builder.Add(top, BlpFixtures::Encode(Picture(128, i + 7), 128, 128, BlpFixtures::Encoding::Blp2Palette));
+        builder.Add(stem + ".m2", M2Fixtures::ModelBytes(M2Fixtures::Grid(vertices)));
+        builder.Add(stem + "00.skin", M2Fixtures::SkinBytes(M2Fixtures::GridSkin(vertices, triangles, subMeshes)));
     }
+    builder.Add("Creature\\Grid\\GridSkin.blp", BlpFixtures::Encode(Picture(256, 1), 256, 256,
+                                                                    BlpFixtures::Encoding::Blp2Dxt1));
     return Write(builder, path);
 }
 

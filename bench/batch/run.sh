@@ -1,7 +1,8 @@
 #!/bin/sh
 # Batch commands on every core. Usage: bench/batch/run.sh [BUILD_DIR]
 # Builds (once, cached in BUILD_DIR/bench-data) an archive of 2,000 textures,
-# one of 200 models and one of 1 GB (BIG_MB) of compressed entries, then
+# one of 200 models of a creature's size and one of 1 GB (BIG_MB) of
+# compressed entries, then
 # prints, best of ROUNDS runs taken in turns (wall time, processor time):
 #   - `blp2png --all`, `m2x --all`, `export --all` (the same models),
 #     `extract --all` with 2 jobs against 1 job;
@@ -17,7 +18,7 @@ BIN=$(cd "$BUILD/bin" && pwd)
 mkdir -p "$DATA/batch-models"
 "$BIN/bench_batch" textures "$DATA/textures2000.MPQ" 2000 >/dev/null
 # m2x searches every archive of its data folder: the models get one of their own.
-"$BIN/bench_batch" models "$DATA/batch-models/models200.MPQ" 200 >/dev/null
+"$BIN/bench_batch" models "$DATA/batch-models/creatures200.MPQ" 200 >/dev/null
 "$BIN/bench_batch" big "$DATA/big$BIG_MB.MPQ" "$BIG_MB" >/dev/null
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/bench-batch-XXXXXX")
 trap 'rm -rf "$OUT"' EXIT
@@ -33,10 +34,10 @@ command_of() {
         extract2) echo "$BIN/vellum extract $DATA/big$BIG_MB.MPQ --all $OUT/run --jobs 2" ;;
         blp1) echo "$BIN/vellum blp2png --all $DATA/textures2000.MPQ $OUT/run --jobs 1" ;;
         blp2) echo "$BIN/vellum blp2png --all $DATA/textures2000.MPQ $OUT/run --jobs 2" ;;
-        m2x1) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 1" ;;
-        m2x2) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 2" ;;
-        export1) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 1" ;;
-        export2) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/models200.MPQ $OUT/run --jobs 2" ;;
+        m2x1) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/creatures200.MPQ $OUT/run --jobs 1" ;;
+        m2x2) echo "$BIN/vellum m2x --all $DATA/batch-models $DATA/batch-models/creatures200.MPQ $OUT/run --jobs 2" ;;
+        export1) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/creatures200.MPQ $OUT/run --jobs 1" ;;
+        export2) echo "$BIN/vellum export --all $DATA/batch-models $DATA/batch-models/creatures200.MPQ $OUT/run --jobs 2" ;;
     esac
 }
 
