@@ -17,7 +17,8 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(vellum libfigurant0 libtincture0 libwarbler0 vellum-dev)
 
 for package in "${packages[@]}"; do
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  if grep -q "install ok installed" <<<"$status"; then
     fail "$package is installed already; this check would replace it"
   fi
 done
@@ -89,7 +90,7 @@ for library in Figurant Tincture Warbler; do
   expect "lib${lower}0" "./usr/lib/$multiarch/lib$library.so.0"
   expect vellum-dev "./usr/lib/$multiarch/lib$library.so" "./usr/include/$library/" \
     "./usr/lib/$multiarch/cmake/$library/${library}Config.cmake"
-  contents vellum | grep -q "lib$library" && fail "vellum holds lib$library itself"
+  grep -q "lib$library" <<<"$(contents vellum)" && fail "vellum holds lib$library itself"
 done
 
 # Dependencies from dpkg-shlibdeps (the toolkit, the archive library and our
@@ -113,11 +114,15 @@ pulled=$(comm -13 <(echo "$before") <(dpkg-query -W -f='${Package}\n' | sort) |
 help=$(env -i PATH=/usr/bin:/bin /usr/bin/vellum --help) || fail "the installed vellum --help fails"
 grep -q "^usage: vellum COMMAND" <<<"$help" || fail "the installed vellum --help says: $help"
 for program in /usr/bin/vellum /usr/bin/wxVellum; do
-  ldd "$program" | grep -q "not found" && fail "the installed $program misses a library"
-  ldd "$program" | grep -Eq "libFigurant.so.0 => (/usr)?/lib/$multiarch/" || fail "$program does not find libFigurant in /usr/lib/$multiarch"
-  readelf -d "$program" | grep -q "R.*PATH" && fail "$program keeps an RPATH"
+  # Outputs are taken whole before grep -q looks: with pipefail, a grep that
+  # stops at its match would fail the writer (SIGPIPE) and the check with it.
+  libraries=$(ldd "$program")
+  grep -q "not found" <<<"$libraries" && fail "the installed $program misses a library"
+  grep -Eq "libFigurant.so.0 => (/usr)?/lib/$multiarch/" <<<"$libraries" ||
+    fail "$program does not find libFigurant in /usr/lib/$multiarch: $libraries"
+  grep -q "R.*PATH" <<<"$(readelf -d "$program")" && fail "$program keeps an RPATH"
 done
-ldconfig -p | grep -q "libTincture.so.0 " || fail "ldconfig does not know libTincture.so.0"
+grep -q "libTincture.so.0 " <<<"$(ldconfig -p)" || fail "ldconfig does not know libTincture.so.0"
 desktop-file-validate /usr/share/applications/wxvellum.desktop || fail "the installed desktop entry"
 # The packages' triggers have rebuilt the system's MIME database.
 printf 'MPQ\032 header' > "$out/Sample.MPQ"
