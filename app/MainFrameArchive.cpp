@@ -128,6 +128,10 @@ int CMainFrame::ShowTree(const wxString& mask)
     ForgetSelection();
     const int result = session.Show(WxText::FromWx(mask));
     treeView->Flush();
+    // The tree lays its items out when the window is next idle; after a wait
+    // on a scan nothing else may come to make it so (the tree stayed blank
+    // until the mouse moved).
+    wxWakeUpIdle();
     SetStatusText(wxT("Scan over."), 0);
     SetStatusText(wxString::Format(wxT("%zu"), session.Tree().RecordCount()), 1);
     return result;
