@@ -22,12 +22,12 @@ std::string CMPQTreeObject::Label(const std::string& name, int count)
     return name + number;
 }
 
-std::string CMPQTreeObject::SuffixOf(const std::string& name)
+std::string CMPQTreeObject::SuffixOf(std::string_view name)
 {
     const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
+    if (dot == std::string_view::npos || dot == 0)
         return std::string();
-    return name.substr(dot + 1);
+    return std::string(name.substr(dot + 1));
 }
 
 CMPQTreeObject::SuffixType CMPQTreeObject::GetSuffixType(const std::string& suffix)
@@ -250,11 +250,7 @@ enum NodeKind { NK_FOLDER, NK_CATEGORY, NK_SUFFIX, NK_ROOT };
 
 CMPQTreeObject::SuffixType CMPQTreeObject::TypeAt(uint32_t place) const
 {
-    const std::string_view name = index->Name(sequence[place]);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0)
-        return GetSuffixType(std::string());
-    return GetSuffixType(std::string(name.substr(dot + 1)));
+    return GetSuffixType(SuffixOf(index->Name(sequence[place])));
 }
 
 TreeItem CMPQTreeObject::MakeEntry(TreeItem parent, uint32_t place, std::string_view text)
@@ -313,10 +309,7 @@ void CMPQTreeObject::ArrangeByCategory(const std::vector<uint32_t>& places)
     std::unordered_map<int, std::vector<uint32_t>> byType;
     std::vector<std::vector<int64_t>> children(FT_COUNT);   // suffix type, or -1 - place
     for (const uint32_t place : places) {
-        const std::string_view name = index->Name(place);
-        const size_t dot = name.rfind('.');
-        const SuffixType type = GetSuffixType(dot == std::string_view::npos || dot == 0 ? std::string()
-                                                                                       : std::string(name.substr(dot + 1)));
+        const SuffixType type = GetSuffixType(SuffixOf(index->Name(place)));
         std::vector<int64_t>& list = children[GetFileType(type)];
         if (type == ST_UNKNOWN) {
             list.push_back(-1 - static_cast<int64_t>(place));
@@ -396,7 +389,7 @@ void CMPQTreeObject::FillCategory(TreeItem item, uint32_t begin, uint32_t end)
         uint32_t last = place + 1;
         while (last < end && TypeAt(last) == type)
             ++last;
-        const std::string suffix = SuffixOf(std::string(index->Name(sequence[place])));
+        const std::string suffix = SuffixOf(index->Name(sequence[place]));
         MakeNode(item, Label(suffix, static_cast<int>(last - place)), NK_SUFFIX, place, last, 0);
         place = last;
     }

@@ -84,7 +84,7 @@ public:
     static FileType GetFileType(SuffixType type);
     // The text after the last "." of the name; empty without a dot or when
     // the only dot is the first character.
-    static std::string SuffixOf(const std::string& name);
+    static std::string SuffixOf(std::string_view name);
 
 private:
     void AddByDirectory(const MPQData::TFileData& record, bool expand);
